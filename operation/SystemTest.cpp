@@ -94,14 +94,67 @@ int SYSTEMTEST_UpdateSystemTestStatus(long serialNumber)
     return sStatus;
 }
 
-void SYSTEMTEST_EncodeRecord(const SystemTestRecord *record, uint8_t bytes[SYSTEM_TEST_RECORD_SIZE])
+// Little-endian field codec over the 760-byte stored form.
+static void put16(uint8_t *p, uint16_t v)
 {
-    memset(bytes, 0, SYSTEM_TEST_RECORD_SIZE);
-    (void)record;
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
 }
 
-void SYSTEMTEST_DecodeRecord(const uint8_t bytes[SYSTEM_TEST_RECORD_SIZE], SystemTestRecord *record)
+static void put32(uint8_t *p, uint32_t v)
 {
-    (void)bytes;
-    memset(record, 0, sizeof(*record));
+    put16(p, (uint16_t)v);
+    put16(p + 2, (uint16_t)(v >> 16));
+}
+
+static uint16_t get16(const uint8_t *p)
+{
+    return (uint16_t)(p[0] | (uint16_t)p[1] << 8);
+}
+
+static uint32_t get32(const uint8_t *p)
+{
+    return (uint32_t)get16(p) | (uint32_t)get16(p + 2) << 16;
+}
+
+void SYSTEMTEST_EncodeRecord(const SystemTestRecord *r, uint8_t bytes[SYSTEM_TEST_RECORD_SIZE])
+{
+    put32(bytes + 0, (uint32_t)r->iSize);
+    put32(bytes + 4, (uint32_t)r->iVersion);
+    put32(bytes + 8, (uint32_t)r->iResult);
+    put32(bytes + 12, (uint32_t)r->iFailureReason);
+    put32(bytes + 16, r->uiTestTime);
+    put32(bytes + 20, (uint32_t)r->iSerialNumber);
+    put32(bytes + 24, (uint32_t)r->iPotDiameter);
+    put16(bytes + 28, (uint16_t)r->iGain);
+    put16(bytes + 30, (uint16_t)r->iValueA);
+    put32(bytes + 32, (uint32_t)r->iValueB);
+    put16(bytes + 36, (uint16_t)r->iSignal);
+    put16(bytes + 38, (uint16_t)r->iNoise);
+    put32(bytes + 40, (uint32_t)r->iRingdown);
+    put32(bytes + 44, r->uiUnitVersion);
+    memcpy(bytes + 48, r->aucReserved, sizeof(r->aucReserved));
+    put32(bytes + 116, (uint32_t)r->iAScanRange);
+    memcpy(bytes + 120, r->aucAScan, sizeof(r->aucAScan));
+}
+
+void SYSTEMTEST_DecodeRecord(const uint8_t bytes[SYSTEM_TEST_RECORD_SIZE], SystemTestRecord *r)
+{
+    r->iSize = (int32_t)get32(bytes + 0);
+    r->iVersion = (int32_t)get32(bytes + 4);
+    r->iResult = (int32_t)get32(bytes + 8);
+    r->iFailureReason = (int32_t)get32(bytes + 12);
+    r->uiTestTime = get32(bytes + 16);
+    r->iSerialNumber = (int32_t)get32(bytes + 20);
+    r->iPotDiameter = (int32_t)get32(bytes + 24);
+    r->iGain = (int16_t)get16(bytes + 28);
+    r->iValueA = (int16_t)get16(bytes + 30);
+    r->iValueB = (int32_t)get32(bytes + 32);
+    r->iSignal = (int16_t)get16(bytes + 36);
+    r->iNoise = (int16_t)get16(bytes + 38);
+    r->iRingdown = (int32_t)get32(bytes + 40);
+    r->uiUnitVersion = get32(bytes + 44);
+    memcpy(r->aucReserved, bytes + 48, sizeof(r->aucReserved));
+    r->iAScanRange = (int32_t)get32(bytes + 116);
+    memcpy(r->aucAScan, bytes + 120, sizeof(r->aucAScan));
 }
