@@ -1,6 +1,7 @@
 #include "operation/AppSettings.h"
 
 #include "operation/AppLog.h"
+#include "operation/AppLogic.h"
 #include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
 
@@ -56,6 +57,7 @@ const char *APPSETTINGS_GetLocalAppDataPath(void)
 
 void APPSETTINGS_InitLocalAppDataPath(void)
 {
+    sacAppDataPath[0] = '\0';
     char path[FOLDERKIT_PATH_SIZE];
     if (FOLDERKIT_GetLocalAppDataPath(path, APPSETTINGS_FOLDER_NAME) == 0)
         std::snprintf(sacAppDataPath, sizeof(sacAppDataPath), "%s", path);
@@ -85,7 +87,7 @@ void APPSETTINGS_Init(void)
 {
     APPSETTINGS_InitLocalAppDataPath();
     APPSETTINGS_CheckAppDataFolderExists();
-    // gAppStatus is cleared here once the state machine's record exists.
+    std::memset(&gAppStatus, 0, sizeof(gAppStatus));
 }
 
 // ---- defaults --------------------------------------------------------------
