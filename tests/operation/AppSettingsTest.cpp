@@ -45,34 +45,34 @@ TEST_F(AppSettingsTest, DecodeReadsEveryFieldAtItsOffsetAndEncodesBack)
     std::vector<uint8_t> image = fixtures::appSettingsDistinctImage().bytes;
     AppSettingsRecord r;
     APPSETTINGS_DecodeRecord(image.data(), &r);
-    EXPECT_EQ(r.iWindowWidth, 1001);
-    EXPECT_EQ(r.iWindowTop, 1004);
-    EXPECT_EQ(r.SubseaConnection.iComPort, 7);
-    EXPECT_EQ(r.SubseaConnection.iBaudRate, 115200);
-    EXPECT_EQ(r.SubseaConnection.iGaugeType, 11);
-    EXPECT_EQ(r.iMemberType, 4);
-    EXPECT_EQ(r.iMemberDiameter, 1234);
-    EXPECT_EQ(r.iDisplayUnits, 1);
-    EXPECT_EQ(r.iTransmitMode, 2001);
-    EXPECT_EQ(r.iSoundVelocity, 2007);
-    EXPECT_EQ(r.iFMDModeSettingC, 2008);
-    EXPECT_EQ(r.uiOptions, 3u);
-    EXPECT_EQ(r.SystemTest.iTestPotDiameter, 3001);
-    EXPECT_EQ(r.SystemTest.iSystemTestSettingC, 3006);
-    EXPECT_EQ(r.GainTable.Entry[19].iGainA, 29);
-    EXPECT_EQ(r.GainTable.Entry[19].iGainB, 59);
-    EXPECT_EQ(r.GainTable.Entry[19].iMemberDiameter, 2000);
-    EXPECT_EQ(r.ResultsOutput.iComPort, 9);
-    EXPECT_EQ(r.ResultsOutput.cStartChar, '$');
-    EXPECT_EQ(r.ResultsOutput.cTerminator, 13);
-    EXPECT_EQ(r.ResultsOutput.iRecordSize, 128);
-    EXPECT_EQ(r.ResultsOutput.iResetDelay, 9);
+    EXPECT_EQ(+r.iWindowWidth, 1001);
+    EXPECT_EQ(+r.iWindowTop, 1004);
+    EXPECT_EQ(+r.SubseaConnection.iComPort, 7);
+    EXPECT_EQ(+r.SubseaConnection.iBaudRate, 115200);
+    EXPECT_EQ(+r.SubseaConnection.iGaugeType, 11);
+    EXPECT_EQ(+r.iMemberType, 4);
+    EXPECT_EQ(+r.iMemberDiameter, 1234);
+    EXPECT_EQ(+r.iDisplayUnits, 1);
+    EXPECT_EQ(+r.iTransmitMode, 2001);
+    EXPECT_EQ(+r.iSoundVelocity, 2007);
+    EXPECT_EQ(+r.iFMDModeSettingC, 2008);
+    EXPECT_EQ(+r.uiOptions, 3u);
+    EXPECT_EQ(+r.SystemTest.iTestPotDiameter, 3001);
+    EXPECT_EQ(+r.SystemTest.iSystemTestSettingC, 3006);
+    EXPECT_EQ(+r.GainTable.Entry[19].iGainA, 29);
+    EXPECT_EQ(+r.GainTable.Entry[19].iGainB, 59);
+    EXPECT_EQ(+r.GainTable.Entry[19].iMemberDiameter, 2000);
+    EXPECT_EQ(+r.ResultsOutput.iComPort, 9);
+    EXPECT_EQ(+r.ResultsOutput.cStartChar, '$');
+    EXPECT_EQ(+r.ResultsOutput.cTerminator, 13);
+    EXPECT_EQ(+r.ResultsOutput.iRecordSize, 128);
+    EXPECT_EQ(+r.ResultsOutput.iResetDelay, 9);
     EXPECT_STREQ(r.aSurveyGridColumns[9].acHeading, "ColJ");
-    EXPECT_EQ(r.aSurveyGridColumns[9].iWidth, 70);
-    EXPECT_EQ(r.aSurveyGridColumns[9].iPosition, 5);
-    EXPECT_EQ(r.Report.iUseCustomLogo, 1);
+    EXPECT_EQ(+r.aSurveyGridColumns[9].iWidth, 70);
+    EXPECT_EQ(+r.aSurveyGridColumns[9].iPosition, 5);
+    EXPECT_EQ(+r.Report.iUseCustomLogo, 1);
     EXPECT_STREQ(r.Report.acLogoFilename, "logo.jpg");
-    EXPECT_EQ(r.Report.abReserved[399], 0xA5);
+    EXPECT_EQ(+r.Report.abReserved[399], 0xA5);
 
     uint8_t back[APPSETTINGS_RECORD_SIZE];
     APPSETTINGS_EncodeRecord(&r, back);
@@ -109,8 +109,8 @@ TEST_F(AppSettingsTest, ABadFileLeavesTheDefaultsWithItsLogLine)
             writeFile(sandbox.file("appdata.dat"), c.bytes);
         APPSETTINGS_LoadSettings();
         EXPECT_EQ(APPSETTINGS_LoadApplicationSettings(), c.result) << c.name;
-        EXPECT_EQ(gAppSettings.iMemberDiameter, 200) << c.name;
-        EXPECT_EQ(gAppSettings.iSize, 0) << c.name;
+        EXPECT_EQ(+gAppSettings.iMemberDiameter, 200) << c.name;
+        EXPECT_EQ(+gAppSettings.iSize, 0) << c.name;
         std::string log = logText();
         EXPECT_NE(log.find(c.logLine), std::string::npos) << c.name << ": " << log;
     }
@@ -122,12 +122,12 @@ TEST_F(AppSettingsTest, AValidFileIsLoadedAndBytesBeyondTheRecordAreIgnored)
     bytes.insert(bytes.end(), 10, 0xEE);
     writeFile(sandbox.file("appdata.dat"), bytes);
     APPSETTINGS_LoadSettings();
-    EXPECT_EQ(gAppSettings.iMemberDiameter, 1234);
-    EXPECT_EQ(gAppSettings.iDisplayUnits, 1);
-    EXPECT_EQ(gAppSettings.SubseaConnection.iComPort, 7);
+    EXPECT_EQ(+gAppSettings.iMemberDiameter, 1234);
+    EXPECT_EQ(+gAppSettings.iDisplayUnits, 1);
+    EXPECT_EQ(+gAppSettings.SubseaConnection.iComPort, 7);
     EXPECT_EQ(APPSETTINGS_GetCommsGaugeType(), 11);
-    EXPECT_EQ(gAppSettings.aSurveyGridColumns[1].iVisible, 1);
-    EXPECT_EQ(gAppSettings.aSurveyGridColumns[0].iVisible, 0);
+    EXPECT_EQ(+gAppSettings.aSurveyGridColumns[1].iVisible, 1);
+    EXPECT_EQ(+gAppSettings.aSurveyGridColumns[0].iVisible, 0);
 }
 
 TEST_F(AppSettingsTest, AGainTableMarkerOfZeroGetsTheDefaultPointsAndIsSavedAtOnce)
@@ -136,11 +136,11 @@ TEST_F(AppSettingsTest, AGainTableMarkerOfZeroGetsTheDefaultPointsAndIsSavedAtOn
     image.u32(160, 0);
     writeFile(sandbox.file("appdata.dat"), image.bytes);
     APPSETTINGS_LoadSettings();
-    EXPECT_EQ(gAppSettings.iGainTableMarker, 4500);
-    EXPECT_EQ(gAppSettings.GainTable.Entry[0].iMemberDiameter, 200);
-    EXPECT_EQ(gAppSettings.GainTable.Entry[8].iGainB, 62);
-    EXPECT_EQ(gAppSettings.GainTable.Entry[9].iMemberDiameter, 1000); // beyond the nine: untouched
-    EXPECT_EQ(gAppSettings.iMemberDiameter, 1234);
+    EXPECT_EQ(+gAppSettings.iGainTableMarker, 4500);
+    EXPECT_EQ(+gAppSettings.GainTable.Entry[0].iMemberDiameter, 200);
+    EXPECT_EQ(+gAppSettings.GainTable.Entry[8].iGainB, 62);
+    EXPECT_EQ(+gAppSettings.GainTable.Entry[9].iMemberDiameter, 1000); // beyond the nine: untouched
+    EXPECT_EQ(+gAppSettings.iMemberDiameter, 1234);
     std::vector<uint8_t> saved = readFile(sandbox.file("appdata.dat"));
     ASSERT_EQ(saved.size(), 2279u);
     EXPECT_EQ(saved[160] | saved[161] << 8, 4500);
@@ -157,9 +157,9 @@ TEST_F(AppSettingsTest, NoVisibleColumnRestoresTheDefaultColumns)
     for (int i = 0; i < SURVEYGRID_COLUMN_COUNT; i++) {
         EXPECT_STREQ(gAppSettings.aSurveyGridColumns[i].acHeading,
                      kSurveyGridColumnDefaults[i].pcHeading);
-        EXPECT_EQ(gAppSettings.aSurveyGridColumns[i].iWidth, kSurveyGridColumnDefaults[i].iWidth);
-        EXPECT_EQ(gAppSettings.aSurveyGridColumns[i].iVisible, 1);
-        EXPECT_EQ(gAppSettings.aSurveyGridColumns[i].iPosition, i + 1);
+        EXPECT_EQ(+gAppSettings.aSurveyGridColumns[i].iWidth, kSurveyGridColumnDefaults[i].iWidth);
+        EXPECT_EQ(+gAppSettings.aSurveyGridColumns[i].iVisible, 1);
+        EXPECT_EQ(+gAppSettings.aSurveyGridColumns[i].iPosition, i + 1);
     }
 }
 
@@ -175,15 +175,15 @@ TEST_F(AppSettingsTest, OutOfRangeValuesFallBackToTheirDefaults)
     image.fill(495 + 112 * 2, 100, 'x'); // heading with no terminator
     writeFile(sandbox.file("appdata.dat"), image.bytes);
     APPSETTINGS_LoadSettings();
-    EXPECT_EQ(gAppSettings.iMemberType, 1);
-    EXPECT_EQ(gAppSettings.iDisplayUnits, 0);
+    EXPECT_EQ(+gAppSettings.iMemberType, 1);
+    EXPECT_EQ(+gAppSettings.iDisplayUnits, 0);
     EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "");
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 0);
-    EXPECT_EQ(gAppSettings.ResultsOutput.iRecordSize, 255);
-    EXPECT_EQ(gAppSettings.aSurveyGridColumns[0].iWidth, 80);
-    EXPECT_EQ(gAppSettings.aSurveyGridColumns[3].iPosition, 2);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0);
+    EXPECT_EQ(+gAppSettings.ResultsOutput.iRecordSize, 255);
+    EXPECT_EQ(+gAppSettings.aSurveyGridColumns[0].iWidth, 80);
+    EXPECT_EQ(+gAppSettings.aSurveyGridColumns[3].iPosition, 2);
     EXPECT_EQ(std::string(gAppSettings.aSurveyGridColumns[2].acHeading), std::string(99, 'x'));
-    EXPECT_EQ(gAppSettings.iMemberDiameter, 1234); // the rest is loaded
+    EXPECT_EQ(+gAppSettings.iMemberDiameter, 1234); // the rest is loaded
 }
 
 TEST(AppSettingsText, ACutNeverSplitsAUtf8Character)
@@ -213,9 +213,9 @@ TEST(AppSettingsGain, LookupOnTheDefaultTable)
     for (const auto &c : cases) {
         FMDGainTableEntry out = {-1, -1, -1};
         EXPECT_EQ(APPSETTINGS_GetGainValuesForMemberDiameter(c.diameter, &out), c.result) << c.diameter;
-        EXPECT_EQ(out.iGainA, c.gainA) << c.diameter;
-        EXPECT_EQ(out.iGainB, c.gainB) << c.diameter;
-        EXPECT_EQ(out.iMemberDiameter, c.result == 0 ? c.diameter : -1) << c.diameter;
+        EXPECT_EQ(+out.iGainA, c.gainA) << c.diameter;
+        EXPECT_EQ(+out.iGainB, c.gainB) << c.diameter;
+        EXPECT_EQ(+out.iMemberDiameter, c.result == 0 ? c.diameter : -1) << c.diameter;
     }
 }
 
@@ -228,8 +228,8 @@ TEST(AppSettingsGain, EditedTablesExtrapolateToTheLimitAndApplyTheGainRule)
     FMDGainTableEntry out = {-1, -1, -1};
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&t, 4300, &out), 0);
     // from entries 7 and 8: 38 + 1*(338/38) + 0.5 = 47.39, 61 + 338/38 + 0.5 = 70.39 -> 70
-    EXPECT_EQ(out.iGainA, 47);
-    EXPECT_EQ(out.iGainB, 70);
+    EXPECT_EQ(+out.iGainA, 47);
+    EXPECT_EQ(+out.iGainB, 70);
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&t, 4600, &out), 16);
 
     // Gain A above gain B becomes B - 6, and is not clamped again.
@@ -239,13 +239,13 @@ TEST(AppSettingsGain, EditedTablesExtrapolateToTheLimitAndApplyTheGainRule)
     crossed.Entry[0] = {50, 40, 200};
     crossed.Entry[1] = {50, 40, 737};
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&crossed, 300, &out), 0);
-    EXPECT_EQ(out.iGainA, 34);
-    EXPECT_EQ(out.iGainB, 40);
+    EXPECT_EQ(+out.iGainA, 34);
+    EXPECT_EQ(+out.iGainB, 40);
     crossed.Entry[0] = {50, 4, 200};
     crossed.Entry[1] = {50, 4, 737};
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&crossed, 300, &out), 0);
-    EXPECT_EQ(out.iGainA, -2);
-    EXPECT_EQ(out.iGainB, 4);
+    EXPECT_EQ(+out.iGainA, -2);
+    EXPECT_EQ(+out.iGainB, 4);
 
     // Two points at the same diameter give no slope.
     FMDGainTable flat;
@@ -254,7 +254,7 @@ TEST(AppSettingsGain, EditedTablesExtrapolateToTheLimitAndApplyTheGainRule)
         flat.Entry[i] = {10, 20, 4500};
     out = {-1, -1, -1};
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&flat, 4500, &out), 16);
-    EXPECT_EQ(out.iGainA, -1);
+    EXPECT_EQ(+out.iGainA, -1);
 }
 
 TEST(AppSettingsAccessors, UnitsAutoLogAndConnection)
@@ -276,9 +276,9 @@ TEST(AppSettingsAccessors, UnitsAutoLogAndConnection)
 
     gAppSettings.SubseaConnection.iCTSHandshake = 1;
     EXPECT_EQ(APPSETTINGS_SetSubseaConnectionSettings(12, 115200, 11), 0);
-    EXPECT_EQ(gAppSettings.SubseaConnection.iComPort, 12);
-    EXPECT_EQ(gAppSettings.SubseaConnection.iBaudRate, 115200);
-    EXPECT_EQ(gAppSettings.SubseaConnection.iCTSHandshake, 0);
+    EXPECT_EQ(+gAppSettings.SubseaConnection.iComPort, 12);
+    EXPECT_EQ(+gAppSettings.SubseaConnection.iBaudRate, 115200);
+    EXPECT_EQ(+gAppSettings.SubseaConnection.iCTSHandshake, 0);
     EXPECT_EQ(APPSETTINGS_GetCommsGaugeType(), 11);
 }
 
@@ -292,7 +292,7 @@ TEST_F(AppSettingsTest, FolderIsCreatedWithItsParentsAndProbed)
     APPSETTINGS_Init();
     EXPECT_EQ(std::string(APPSETTINGS_GetLocalAppDataPath()), sandbox.perUserFolder());
     EXPECT_TRUE(support::fileExists(sandbox.file("test.tmp")));
-    EXPECT_EQ(gAppStatus.uiFlags, 0u);
+    EXPECT_EQ(+gAppStatus.uiFlags, 0u);
 }
 
 TEST_F(AppSettingsTest, AnUnknownFolderWritesNoFileAnywhere)
