@@ -5,7 +5,21 @@
 #include <string.h>
 #include <time.h>
 
+#include <filesystem>
+#include <system_error>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "operation/AppLog.h"
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
 #include "operation/TextStrings.h"
+
+#define SYSTEMTEST_FILE_NAME "SystemTestResults.dat"
 
 static SystemTestRecord sRecord;
 static int sStatus;
@@ -56,14 +70,84 @@ int SYSTEMTEST_GetSystemTestTime(uint32_t *testTime)
     return FMD_ERR__SUCCESS;
 }
 
-static int LoadSystemTestResults(void)
+static void localTime(time_t when, struct tm *out)
 {
-    return FMD_ERR__FILE_OPEN;
+    memset(out, 0, sizeof(*out));
+#if defined(_WIN32)
+    localtime_s(out, &when);
+#else
+    localtime_r(&when, out);
+#endif
 }
 
+static int filePath(char *out, size_t size)
+{
+    return APPSETTINGS_MakeAppDataFilePath(SYSTEMTEST_FILE_NAME, out, size);
+}
+
+static int LoadSystemTestResults(void)
+{
+    char path[APPSETTINGS_PATH_SIZE];
+    FILE *file = filePath(path, sizeof(path)) == 0 ? fopen(path, "rb") : NULL;
+    if (!file) {
+        LogPrintf("LoadSystemTestResults :: fopen");
+        return FMD_ERR__FILE_OPEN;
+    }
+    uint8_t bytes[SYSTEM_TEST_RECORD_SIZE];
+    size_t got = fread(bytes, 1, sizeof(bytes), file);
+    fclose(file);
+    if (got != sizeof(bytes)) {
+        LogPrintf("LoadSystemTestResults :: fread");
+        return FMD_ERR__FILE_READ;
+    }
+    SystemTestRecord scratch;
+    SYSTEMTEST_DecodeRecord(bytes, &scratch);
+    if (scratch.iSize != SYSTEM_TEST_RECORD_SIZE || scratch.iVersion != SYSTEM_TEST_RECORD_VERSION) {
+        LogPrintf("LoadSystemTestResults :: Data Error : Ver=%d(%d0, Size=%d(%d)", (int)scratch.iVersion,
+                  SYSTEM_TEST_RECORD_VERSION, (int)scratch.iSize, SYSTEM_TEST_RECORD_SIZE);
+        return FMD_ERR__DATA;
+    }
+    sRecord = scratch;
+    return FMD_ERR__SUCCESS;
+}
+
+// Written to a temporary file beside the old one and renamed over it, so a
+// crash or a full disk never leaves a damaged file.
 static int SaveSystemTestResults(void)
 {
-    return FMD_ERR__FILE_OPEN;
+    char path[APPSETTINGS_PATH_SIZE];
+    char temp[APPSETTINGS_PATH_SIZE + 8];
+    FILE *file = NULL;
+    if (filePath(path, sizeof(path)) == 0) {
+        snprintf(temp, sizeof(temp), "%s.tmp", path);
+        file = fopen(temp, "wb");
+    }
+    if (!file) {
+        LogPrintf("SaveSystemTestResults  :: fopen");
+        return FMD_ERR__FILE_OPEN;
+    }
+    sRecord.iSize = SYSTEM_TEST_RECORD_SIZE;
+    sRecord.iVersion = SYSTEM_TEST_RECORD_VERSION;
+    uint8_t bytes[SYSTEM_TEST_RECORD_SIZE];
+    SYSTEMTEST_EncodeRecord(&sRecord, bytes);
+    bool ok = fwrite(bytes, 1, sizeof(bytes), file) == sizeof(bytes) && fflush(file) == 0;
+#if defined(_WIN32)
+    ok = ok && _commit(_fileno(file)) == 0;
+#else
+    ok = ok && fsync(fileno(file)) == 0;
+#endif
+    ok = fclose(file) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(std::filesystem::u8path(temp), std::filesystem::u8path(path), ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(std::filesystem::u8path(temp), ec);
+        LogPrintf("SaveSystemTestResults  :: fwrite");
+        return FMD_ERR__FILE_WRITE;
+    }
+    return FMD_ERR__SUCCESS;
 }
 
 int SYSTEMTEST_LoadTestResults(void)
@@ -76,6 +160,56 @@ int SYSTEMTEST_AddSysTestResults(const SystemTestResultsMessage *message)
 {
     if (!message)
         return FMD_ERR__NULL_POINTER;
+    int32_t result = SYSTEMTEST_RESULT__FAILED;
+    int32_t reason;
+    switch (message->iResultCode) {
+    case SUBSEA_SYSTEMTEST__PASSED:
+        result = SYSTEMTEST_RESULT__PASSED;
+        reason = SYSTEMTEST_FAIL__NONE;
+        break;
+    case SUBSEA_SYSTEMTEST__NO_SIGNAL:
+        reason = SYSTEMTEST_FAIL__NO_SIGNAL;
+        break;
+    case SUBSEA_SYSTEMTEST__LOST_CONTACT:
+        reason = SYSTEMTEST_FAIL__LOST_CONTACT;
+        break;
+    case SUBSEA_SYSTEMTEST__RINGDOWN:
+        reason = SYSTEMTEST_FAIL__RINGDOWN;
+        break;
+    case SUBSEA_SYSTEMTEST__SIGNAL_LOW:
+        reason = SYSTEMTEST_FAIL__SIGNAL_LOW;
+        break;
+    default:
+        reason = SYSTEMTEST_FAIL__NOISE;
+        break;
+    }
+    sRecord.iResult = result;
+    sRecord.iFailureReason = reason;
+    if (result == SYSTEMTEST_RESULT__PASSED) {
+        LogPrintf("APPLOGIC_EventUpdate :: System Test Passed!");
+        sStatus = SYSTEMTEST_STATUS__VALID;
+    } else {
+        LogPrintf("APPLOGIC_EventUpdate :: System Test Failed! : %s, %s",
+                  TEXT_LOOKUP(apcTEXT_SystemTestResult, result),
+                  TEXT_LOOKUP(apcTEXT_SystemTestFailureReason, reason));
+        sStatus = SYSTEMTEST_STATUS__FAILED;
+    }
+    sRecord.iSize = SYSTEM_TEST_RECORD_SIZE;
+    sRecord.iVersion = SYSTEM_TEST_RECORD_VERSION;
+    sRecord.iSerialNumber = message->iSerialNumber;
+    sRecord.iPotDiameter = message->iPotDiameter;
+    sRecord.iGain = message->iGain;
+    sRecord.iValueA = message->iValueA;
+    sRecord.iValueB = message->iValueB;
+    sRecord.iSignal = message->iSignal;
+    sRecord.iNoise = message->iNoise;
+    sRecord.iRingdown = message->iRingdown;
+    sRecord.iAScanRange = message->iAScanRange;
+    uint16_t fv = gAppStatus.sStatus.uiFV;
+    uint16_t mv = gAppStatus.sStatus.uiMV;
+    sRecord.uiUnitVersion = (uint32_t)fv << 16 | mv;
+    memcpy(sRecord.aucAScan, message->aucAScan, sizeof(sRecord.aucAScan));
+    sRecord.uiTestTime = (uint32_t)now();
     return SaveSystemTestResults();
 }
 
@@ -83,14 +217,50 @@ int SYSTEMTEST_FailTest(int failureReason)
 {
     sRecord.iResult = SYSTEMTEST_RESULT__FAILED;
     sRecord.iFailureReason = failureReason;
+    LogPrintf("APPLOGIC_EventUpdate :: System Test Failed! : %s, %s",
+              TEXT_LOOKUP(apcTEXT_SystemTestResult, SYSTEMTEST_RESULT__FAILED),
+              TEXT_LOOKUP(apcTEXT_SystemTestFailureReason, failureReason));
     sRecord.uiTestTime = (uint32_t)now();
     sStatus = SYSTEMTEST_STATUS__FAILED;
     return SaveSystemTestResults();
 }
 
+static int CheckSystemTestIsValid(long serialNumber)
+{
+    if (giDemoModeSystem)
+        return SYSTEMTEST_STATUS__VALID;
+    struct tm local;
+    localTime((time_t)sRecord.uiTestTime, &local);
+    char line[100];
+    if (strftime(line, sizeof(line), "CheckSystemTestIsValid :: Last Done %d-%b-%y %H:%M:%S", &local) == 0)
+        line[0] = 0;
+    LogPrintf("%s", line);
+    if (sRecord.uiTestTime == 0) {
+        LogPrintf("CheckCalibrationIsValid :: Never been done!");
+        return SYSTEMTEST_STATUS__NONE;
+    }
+    if (sRecord.iResult == SYSTEMTEST_RESULT__FAILED)
+        return SYSTEMTEST_STATUS__FAILED;
+    if (sRecord.iResult != SYSTEMTEST_RESULT__PASSED)
+        return SYSTEMTEST_STATUS__NONE;
+    if ((long)sRecord.iSerialNumber != serialNumber) {
+        LogPrintf("CheckSystemTestIsValid :: Never Done for Serial No. %ld", serialNumber);
+        return SYSTEMTEST_STATUS__NONE;
+    }
+    double age = difftime((time_t)now(), (time_t)sRecord.uiTestTime);
+    // A time in the future (a clock set back, a file from elsewhere) is not
+    // taken as a fresh test.
+    if (age >= 0.0 && age < (double)SYSTEM_TEST_VALID_SECONDS) {
+        LogPrintf("CheckSystemTestIsValid :: Valid for Serial No %ld", serialNumber);
+        return SYSTEMTEST_STATUS__VALID;
+    }
+    LogPrintf("CheckSystemTestIsValid :: Expired > 24 Hrs old.");
+    return SYSTEMTEST_STATUS__EXPIRED;
+}
+
 int SYSTEMTEST_UpdateSystemTestStatus(long serialNumber)
 {
-    (void)serialNumber;
+    sStatus = CheckSystemTestIsValid(serialNumber);
     return sStatus;
 }
 
