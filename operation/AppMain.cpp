@@ -3,6 +3,7 @@
 #include "operation/AppLog.h"
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
+#include "platform/utility/Utility.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,11 +14,6 @@ int16_t giDemoModeSystem;
 int16_t giFullModeSystem;
 int ghMainPanel;
 int ghStatusPanel;
-
-static void debugTrace(const char *text)
-{
-    std::fputs(text, stderr);
-}
 
 void MAIN_ParseCommandLine(int argc, char **argv)
 {
@@ -32,8 +28,7 @@ void MAIN_ParseCommandLine(int argc, char **argv)
         at += std::snprintf(line + at, sizeof(line) - (size_t)at, "[0]=%s, ", argv[0]);
     if (argc >= 2 && argv != nullptr && argv[1] != nullptr && at >= 0 && (size_t)at < sizeof(line))
         at += std::snprintf(line + at, sizeof(line) - (size_t)at, "[1]=%s, ", argv[1]);
-    debugTrace(line);
-    debugTrace("\n");
+    UTIL_DebugPrintf("%s\n", line);
 
     if (argc < 2 || argv == nullptr || argv[1] == nullptr)
         return;

@@ -1,0 +1,80 @@
+#include "operation/AppMain.h"
+
+#include "platform/utility/Utility.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    int demo;
+    int full;
+    std::string startLine;
+};
+
+Parsed parse(std::vector<std::string> args)
+{
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    giExitApp = 5;
+    giStatusPanelVisible = 5;
+    MAIN_ParseCommandLine((int)args.size(), argv.data());
+    char line[255];
+    MAIN_FormatStartLine(line, sizeof(line));
+    EXPECT_EQ(giExitApp, 0);
+    EXPECT_EQ(giStatusPanelVisible, 0);
+    return {giDemoModeSystem, giFullModeSystem, line};
+}
+
+} // namespace
+
+TEST(AppMain, TheFirstArgumentSelectsTheMode)
+{
+    const std::string base = "AppStart OrvFMD | v1.1.17 | 16-July-2019";
+    const struct {
+        std::vector<std::string> args;
+        int demo;
+        int full;
+    } cases[] = {
+        {{"orvfmd"}, 0, 0},
+        {{}, 0, 0},
+        {{"orvfmd", "demo"}, 1, 0},
+        {{"orvfmd", "demonstration"}, 1, 0},
+        {{"orvfmd", "dem"}, 0, 0},
+        {{"orvfmd", "Demo"}, 0, 0},
+        {{"orvfmd", "full"}, 0, 1},
+        {{"orvfmd", "fullscreen"}, 0, 1},
+        {{"orvfmd", "expert"}, 0, 1},
+        {{"orvfmd", "expertise"}, 0, 1},
+        {{"orvfmd", "expe"}, 0, 1},
+        {{"orvfmd", "exp"}, 0, 0},
+        {{"orvfmd", "EXPERT"}, 0, 0},
+        {{"orvfmd", ""}, 0, 0},
+        {{"orvfmd", "full", "demo"}, 0, 1},
+        {{"orvfmd", "demo", "expert"}, 1, 0},
+        {{"orvfmd", "x", "demo"}, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::string label = c.args.size() > 1 ? c.args[1] : "(none)";
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.demo, c.demo) << label;
+        EXPECT_EQ(p.full, c.full) << label;
+        std::string expected = base + (c.demo ? " | Demo Mode" : "") + (c.full ? " | Expert Mode" : "");
+        EXPECT_EQ(p.startLine, expected) << label;
+    }
+}
+
+TEST(AppMain, TheStartArgumentsGoToTheDebugTrace)
+{
+    std::string prog = "/opt/orvfmd", mode = "demo";
+    char *argv[] = {&prog[0], &mode[0], nullptr};
+    std::string trace;
+    UTIL_SetDebugTraceSink([](const char *text, void *data) { *(std::string *)data += text; }, &trace);
+    MAIN_ParseCommandLine(2, argv);
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
+    EXPECT_NE(trace.find("Start Args : 2 [0]=/opt/orvfmd, [1]=demo, "), std::string::npos) << trace;
+}
