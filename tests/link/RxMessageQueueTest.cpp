@@ -125,7 +125,7 @@ TEST_F(RxQueues, ThirdStatusBeforeTheCallbackIsDroppedEarlierOnesArriveInOrder)
         EXPECT_EQ(gDelivered[i].event, APPLOGIC_EVENT__RX_STATUS);
         StatusMessage got;
         memcpy(&got, gDelivered[i].record.data(), sizeof got);
-        EXPECT_EQ(got.iSerialNumber, i + 1);
+        EXPECT_EQ(+got.iSerialNumber, i + 1);
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(RxQueues, StatusOfWrongLengthIsDroppedAndLastStatusKept)
     }
     StatusMessage last;
     RXMSGHANDLER_GetLastStatus(&last);
-    EXPECT_EQ(last.iSerialNumber, 4242);
+    EXPECT_EQ(+last.iSerialNumber, 4242);
     processEvents();
     ASSERT_EQ(gDelivered.size(), 1u);
 }
@@ -259,10 +259,10 @@ TEST_F(RxQueues, CycleTakesLastStatusAndUnitsAtReception)
     ASSERT_EQ(cycles.size(), 2u);
     for (int at = 16; at <= 22; at++)
         EXPECT_EQ(((const uint8_t *)&cycles[0])[at], 0) << at;
-    EXPECT_EQ(cycles[0].uiCycleStatus, (uint32_t)CYCLE_STATUS__FINAL);
-    EXPECT_EQ(cycles[1].iLevelIndex, 2);
-    EXPECT_EQ(cycles[1].iFMDModeSettingA, 900);
-    EXPECT_EQ(cycles[1].ucTxMode, 1);
-    EXPECT_EQ(cycles[1].uiCycleStatus,
+    EXPECT_EQ(+cycles[0].uiCycleStatus, (uint32_t)CYCLE_STATUS__FINAL);
+    EXPECT_EQ(+cycles[1].iLevelIndex, 2);
+    EXPECT_EQ(+cycles[1].iFMDModeSettingA, 900);
+    EXPECT_EQ(+cycles[1].ucTxMode, 1);
+    EXPECT_EQ(+cycles[1].uiCycleStatus,
               (uint32_t)(CYCLE_STATUS__INCH | CYCLE_STATUS__EVALUATED | CYCLE_STATUS__FLOODED));
 }
