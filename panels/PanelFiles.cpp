@@ -1,9 +1,15 @@
 #include "panels/PanelFiles.h"
 
+#include "panels/AutoDetectGaugePanel.h"
+#include "panels/MainWindowDialogs.h"
+#include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 
 // Each panel file adds its registration call here, e.g.
 //   MAINWINDOWUI_Register();   (panels/MainWindowUI.h)
 void PANELS_RegisterAll(void)
 {
+    MAINWINDOWDIALOGS_Register();
+    SYSTEMTESTUI_Register();
+    AUTODETECTGAUGEPANEL_Register();
 }
