@@ -1,6 +1,8 @@
 #include "platform/threads/TSQ.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -403,4 +405,42 @@ TEST(TSQTest, ACallbackThatProcessesEventsIsEnteredAgainForNewItems)
     ASSERT_TRUE(processEventsUntil([&] { return s.calls >= 2 && s.depth == 0; }));
     EXPECT_EQ(2, s.maxDepth);
     TSQ_Discard(s.queue);
+}
+
+namespace {
+struct LoopState {
+    QEventLoop *loop = nullptr;
+    bool ranInsideLoop = false;
+};
+void quitLoopCallback(int queue, unsigned int, int, void *data)
+{
+    LoopState *s = (LoopState *)data;
+    drain(queue);
+    s->ranInsideLoop = s->loop != nullptr;
+    if (s->loop)
+        s->loop->quit();
+}
+} // namespace
+
+// A modal dialog or popup runs a Qt event loop of its own; queue callbacks
+// of the main thread must not wait for it to close.
+TEST(TSQTest, CallbackRunsInsideANestedQtEventLoopOfTheMainThread)
+{
+    int q = 0;
+    ASSERT_EQ(0, TSQ_New(2, sizeof(int), TSQ_OPT_NONE, &q));
+    LoopState s;
+    ASSERT_EQ(0, TSQ_InstallCallback(q, 1, quitLoopCallback, &s, THREADPOOL_GetCurrentThreadID()));
+    std::thread writer([q] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        int v = 1;
+        TSQ_Write(q, &v, 1, 0);
+    });
+    QEventLoop loop;
+    s.loop = &loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a bound, not a measure
+    loop.exec();
+    s.loop = nullptr;
+    writer.join();
+    EXPECT_TRUE(s.ranInsideLoop);
+    TSQ_Discard(q);
 }
