@@ -3,6 +3,8 @@
 #include "fixtures/SurveyFileImages.h"
 #include "operation/AppLog.h"
 #include "operation/TextStrings.h"
+#include "panels/ReportUI.h"
+#include "platform/ui/UI.h"
 #include "reports/ReportProgressPanel.h"
 
 #include <csignal>
@@ -18,8 +20,6 @@ namespace fs = std::filesystem;
 namespace sf = surveyfile;
 
 namespace {
-
-const int kCommit = 1;
 
 std::string LogText()
 {
@@ -426,7 +426,7 @@ TEST_F(SurveyFile, ProgressIsShownFromFiftyTests)
 void CancelAfterFirst(int show, int, int value)
 {
     if (show && value == 1)
-        cbReportProgressControls(0, REPORTPROGRESS_CANCEL, kCommit, nullptr, 0, 0);
+        cbReportProgressControls(0, PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
 }
 
 TEST_F(SurveyFile, ACancelledWriteLeavesTheOldFile)
@@ -450,7 +450,7 @@ TEST_F(SurveyFile, ACancelledWriteLeavesTheOldFile)
 
 TEST_F(SurveyFile, ACancelLeftFromAReportDoesNotStopATransfer)
 {
-    cbReportProgressControls(0, REPORTPROGRESS_CANCEL, kCommit, nullptr, 0, 0);
+    cbReportProgressControls(0, PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_EQ(PROGRESSPANEL_GetUserCancelled(), 1);
     std::vector<FMDTestRecord> tests(60, MakeTest(FMD_RESULT__DRY, "C"));
     FillSurvey(tests);
