@@ -1,29 +1,17 @@
 #include "operation/AppLog.h"
 
 #include "operation/AppSettings.h"
+#include "platform/utility/Utility.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 // Rebuilt by every APPLOG_GetFilenameIncPath call (main thread callers only
 // read it; LogPrintf builds its own copy under the lock).
 static char sacLogPath[APPSETTINGS_PATH_SIZE];
 static std::mutex sLogLock;
-
-static void debugTrace(const char *text)
-{
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-}
 
 static void localTime(time_t now, struct tm *out)
 {
@@ -68,7 +56,7 @@ int LogVPrintf(const char *format, va_list args)
     char path[APPSETTINGS_PATH_SIZE];
     if (APPSETTINGS_MakeAppDataFilePath(APPLOG_FILE_NAME, path, sizeof(path)) != 0) {
         // Never written outside the per-user folder.
-        debugTrace(line.c_str());
+        UTIL_DebugPrintf("%s\n", line.c_str());
         return 0;
     }
     line += "\r\n";
@@ -91,30 +79,6 @@ int LogPrintf(const char *format, ...)
     return 0;
 }
 
-// Renames from to to unless to exists. POSIX rename() would replace an
-// existing target, so a hard link is made first (fails when to exists).
-static bool renameNoReplace(const char *from, const char *to)
-{
-#ifdef _WIN32
-    return std::rename(from, to) == 0; // fails when the target exists
-#else
-    std::error_code ec;
-    fs::create_hard_link(fs::u8path(from), fs::u8path(to), ec);
-    if (!ec) {
-        std::error_code removed;
-        fs::remove(fs::u8path(from), removed);
-        return true;
-    }
-    if (ec == std::errc::file_exists)
-        return false;
-    // A file system without hard links: check, then rename.
-    std::error_code exists;
-    if (fs::exists(fs::u8path(to), exists) || exists)
-        return false;
-    return std::rename(from, to) == 0;
-#endif
-}
-
 int APPLOG_CheckFileSize(void)
 {
     char path[APPSETTINGS_PATH_SIZE];
@@ -122,16 +86,8 @@ int APPLOG_CheckFileSize(void)
         return 0;
 
     std::lock_guard<std::mutex> hold(sLogLock);
-    std::FILE *file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return 0;
-    bool tooLarge = false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        tooLarge = size > APPLOG_MAX_SIZE;
-    }
-    std::fclose(file);
-    if (!tooLarge)
+    long long size = 0;
+    if (!UTIL_FileExists(path, &size) || size <= APPLOG_MAX_SIZE)
         return 0;
 
     char name[64];
@@ -141,5 +97,6 @@ int APPLOG_CheckFileSize(void)
     char target[APPSETTINGS_PATH_SIZE];
     if (APPSETTINGS_MakeAppDataFilePath(name, target, sizeof(target)) != 0)
         return 1;
-    return renameNoReplace(path, target) ? 0 : 1;
+    // A name taken by a rotation earlier in the same second is never overwritten.
+    return UTIL_RenameFile(path, target) == UTIL_OK ? 0 : 1;
 }

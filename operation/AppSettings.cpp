@@ -4,30 +4,16 @@
 #include "operation/AppLogic.h"
 #include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
+#include "platform/utility/Utility.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace fs = std::filesystem;
 
 AppSettingsRecord gAppSettings;
 
 static char sacAppDataPath[APPSETTINGS_PATH_SIZE];
 static char sacReportLogoPath[APPSETTINGS_PATH_SIZE];
-
-#ifdef _WIN32
-static const char kSeparator = '\\';
-#else
-static const char kSeparator = '/';
-#endif
 
 static const FMDGainTableEntry kDefaultGainPoints[APPSETTINGS_GAIN_TABLE_POINTS] = {
     {19, 51, 200},  {23, 52, 737},  {27, 54, 1275}, {31, 56, 1812}, {35, 58, 2350},
@@ -40,10 +26,9 @@ int APPSETTINGS_MakeAppDataFilePath(const char *fileName, char *out, size_t size
     if (out == nullptr || size == 0)
         return 1;
     out[0] = '\0';
-    if (fileName == nullptr || sacAppDataPath[0] == '\0')
+    if (fileName == nullptr || fileName[0] == '\0' || sacAppDataPath[0] == '\0')
         return 1;
-    int length = std::snprintf(out, size, "%s%c%s", sacAppDataPath, kSeparator, fileName);
-    if (length < 0 || (size_t)length >= size) {
+    if (UTIL_MakePathname(sacAppDataPath, fileName, out, size) != UTIL_OK) {
         out[0] = '\0';
         return 1;
     }
@@ -76,9 +61,8 @@ int APPSETTINGS_CheckAppDataFolderExists(void)
             std::fclose(file);
             return 0;
         }
-        std::error_code ec;
-        if (!fs::create_directories(fs::u8path(sacAppDataPath), ec) || ec)
-            return 1;
+        if (UTIL_MakeDir(sacAppDataPath) != UTIL_OK)
+            return 1; // also when it exists: the probe failed for another reason
     }
     return 1;
 }
@@ -509,39 +493,6 @@ void APPSETTINGS_LoadSettings(void)
     }
 }
 
-// Writes a temporary file beside path, flushes it to disk and renames it over
-// path, so a crash or a full disk never leaves a damaged file. 0, or
-// FMD_ERR__FILE_OPEN / FMD_ERR__FILE_WRITE (the old file stays).
-static int writeFileAtomically(const char *path, const void *data, size_t size, const char *what)
-{
-    char temp[APPSETTINGS_PATH_SIZE + 8];
-    std::snprintf(temp, sizeof(temp), "%s.tmp", path);
-    std::FILE *file = std::fopen(temp, "wb");
-    if (file == nullptr) {
-        LogPrintf("%s  :: fopen", what);
-        return FMD_ERR__FILE_OPEN;
-    }
-    bool ok = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
-#ifdef _WIN32
-    ok = ok && _commit(_fileno(file)) == 0;
-#else
-    ok = ok && fsync(fileno(file)) == 0;
-#endif
-    ok = (std::fclose(file) == 0) && ok;
-    if (ok) {
-        std::error_code ec;
-        fs::rename(fs::u8path(temp), fs::u8path(path), ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(fs::u8path(temp), ec);
-        LogPrintf("%s  :: fwrite", what);
-        return FMD_ERR__FILE_WRITE;
-    }
-    return FMD_ERR__SUCCESS;
-}
-
 int APPSETTINGS_SaveApplicationSettings(void)
 {
     // The main window geometry is taken here once the window layer exists.
@@ -554,7 +505,22 @@ int APPSETTINGS_SaveApplicationSettings(void)
     gAppSettings.iVersion = APPSETTINGS_RECORD_VERSION;
     static uint8_t bytes[APPSETTINGS_RECORD_SIZE];
     APPSETTINGS_EncodeRecord(&gAppSettings, bytes);
-    return writeFileAtomically(path, bytes, sizeof(bytes), "SaveApplicationSettings");
+    // A temporary file beside the old one is renamed over it once on disk.
+    int handle = 0;
+    if (UTIL_AtomicFileOpen(path, &handle) != UTIL_OK) {
+        LogPrintf("SaveApplicationSettings  :: fopen");
+        return FMD_ERR__FILE_OPEN;
+    }
+    if (UTIL_AtomicFileWrite(handle, bytes, sizeof(bytes)) != UTIL_OK) {
+        UTIL_AtomicFileAbort(handle);
+        LogPrintf("SaveApplicationSettings  :: fwrite");
+        return FMD_ERR__FILE_WRITE;
+    }
+    if (UTIL_AtomicFileCommit(handle) != UTIL_OK) {
+        LogPrintf("SaveApplicationSettings  :: fwrite");
+        return FMD_ERR__FILE_WRITE;
+    }
+    return FMD_ERR__SUCCESS;
 }
 
 // ---- accessors -------------------------------------------------------------
@@ -652,17 +618,6 @@ int APPSETTINGS_GetGainValuesForMemberDiameter(int memberDiameter, FMDGainTableE
     return APPSETTINGS_GetGainValuesFromTable(&gAppSettings.GainTable, memberDiameter, out);
 }
 
-static void programFolder(char *out, size_t size)
-{
-    out[0] = '\0';
-#ifndef _WIN32
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        std::snprintf(out, size, "%s", exe.parent_path().u8string().c_str());
-#endif
-}
-
 const char *APPSETTINGS_GetReportLogoFilename(void)
 {
     std::memset(sacReportLogoPath, 0, sizeof(sacReportLogoPath));
@@ -672,16 +627,10 @@ const char *APPSETTINGS_GetReportLogoFilename(void)
             return sacReportLogoPath;
         char name[REPORTSETUP_LOGO_FILENAME_SIZE];
         std::snprintf(name, sizeof(name), "%s", gAppSettings.Report.acLogoFilename);
-        int length = std::snprintf(sacReportLogoPath, sizeof(sacReportLogoPath), "%s%c%s", folder,
-                                   kSeparator, name);
-        if (length < 0 || (size_t)length >= sizeof(sacReportLogoPath))
-            sacReportLogoPath[0] = '\0';
-    } else {
-        programFolder(folder, sizeof(folder));
-        int length = std::snprintf(sacReportLogoPath, sizeof(sacReportLogoPath), "%s%c%s", folder,
-                                   kSeparator, REPORTSETUP_DEFAULT_LOGO_FILENAME);
-        if (length < 0 || (size_t)length >= sizeof(sacReportLogoPath))
-            sacReportLogoPath[0] = '\0';
+        UTIL_MakePathname(folder, name, sacReportLogoPath, sizeof(sacReportLogoPath));
+    } else if (UTIL_GetProjectDir(folder, sizeof(folder)) == UTIL_OK) {
+        UTIL_MakePathname(folder, REPORTSETUP_DEFAULT_LOGO_FILENAME, sacReportLogoPath,
+                          sizeof(sacReportLogoPath));
     }
     return sacReportLogoPath;
 }

@@ -1,6 +1,7 @@
 #include "operation/AppLog.h"
 
 #include "operation/AppSettings.h"
+#include "platform/utility/Utility.h"
 #include "support/UserFolderSandbox.h"
 
 #include <ctime>
@@ -156,9 +157,10 @@ TEST_F(AppLogTest, UntilTheFolderIsKnownLinesGoToTheDebugTraceOnly)
     sandbox.setDataHome(sandbox.dataHome() + "/" + std::string(300, 'z'));
     APPSETTINGS_Init();
     ASSERT_STREQ(APPSETTINGS_GetLocalAppDataPath(), "");
-    ::testing::internal::CaptureStderr();
+    std::string trace;
+    UTIL_SetDebugTraceSink([](const char *text, void *data) { *(std::string *)data += text; }, &trace);
     LogPrintf("early %d", 42);
-    std::string trace = ::testing::internal::GetCapturedStderr();
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
     EXPECT_NE(trace.find("early 42"), std::string::npos);
     EXPECT_FALSE(support::fileExists("logfile.txt"));
     EXPECT_FALSE(support::fileExists("/logfile.txt"));

@@ -1,5 +1,7 @@
 #include "operation/AppMain.h"
 
+#include "platform/utility/Utility.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,9 +22,7 @@ Parsed parse(std::vector<std::string> args)
     argv.push_back(nullptr);
     giExitApp = 5;
     giStatusPanelVisible = 5;
-    ::testing::internal::CaptureStderr();
     MAIN_ParseCommandLine((int)args.size(), argv.data());
-    ::testing::internal::GetCapturedStderr();
     char line[255];
     MAIN_FormatStartLine(line, sizeof(line));
     EXPECT_EQ(giExitApp, 0);
@@ -72,8 +72,9 @@ TEST(AppMain, TheStartArgumentsGoToTheDebugTrace)
 {
     std::string prog = "/opt/orvfmd", mode = "demo";
     char *argv[] = {&prog[0], &mode[0], nullptr};
-    ::testing::internal::CaptureStderr();
+    std::string trace;
+    UTIL_SetDebugTraceSink([](const char *text, void *data) { *(std::string *)data += text; }, &trace);
     MAIN_ParseCommandLine(2, argv);
-    std::string trace = ::testing::internal::GetCapturedStderr();
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
     EXPECT_NE(trace.find("Start Args : 2 [0]=/opt/orvfmd, [1]=demo, "), std::string::npos) << trace;
 }

@@ -37,7 +37,6 @@ TEST_F(AppSettingsTest, SavedDefaultsMatchTheLayoutByteByByte)
     ASSERT_EQ(file.size(), 2279u);
     for (size_t i = 0; i < expected.size(); i++)
         ASSERT_EQ(file[i], expected[i]) << "byte " << i;
-    EXPECT_FALSE(support::fileExists(sandbox.file("appdata.dat.tmp")));
 }
 
 TEST_F(AppSettingsTest, DecodeReadsEveryFieldAtItsOffsetAndEncodesBack)
@@ -310,15 +309,26 @@ TEST_F(AppSettingsTest, AnUnknownFolderWritesNoFileAnywhere)
     EXPECT_FALSE(support::fileExists("logfile.txt"));
 }
 
-TEST_F(AppSettingsTest, AFailedSaveLeavesTheOldFileWhole)
+TEST_F(AppSettingsTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile)
+{
+    // A folder in place of the file: nothing can replace it.
+    std::filesystem::create_directories(sandbox.file("appdata.dat") + "/keep");
+    EXPECT_EQ(APPSETTINGS_SaveApplicationSettings(), 24);
+    EXPECT_TRUE(std::filesystem::is_directory(sandbox.file("appdata.dat") + "/keep"));
+    EXPECT_NE(logText().find("SaveApplicationSettings  :: fopen"), std::string::npos);
+    for (const auto &entry : std::filesystem::directory_iterator(sandbox.perUserFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(AppSettingsTest, ASaveReplacesTheOldFileWhole)
 {
     ASSERT_EQ(APPSETTINGS_SaveApplicationSettings(), 0);
-    std::vector<uint8_t> before = readFile(sandbox.file("appdata.dat"));
-    std::filesystem::create_directory(sandbox.file("appdata.dat.tmp")); // the temporary cannot be made
     gAppSettings.iMemberDiameter = 999;
-    EXPECT_EQ(APPSETTINGS_SaveApplicationSettings(), 24);
-    EXPECT_EQ(readFile(sandbox.file("appdata.dat")), before);
-    EXPECT_NE(logText().find("SaveApplicationSettings  :: fopen"), std::string::npos);
+    ASSERT_EQ(APPSETTINGS_SaveApplicationSettings(), 0);
+    std::vector<uint8_t> after = readFile(sandbox.file("appdata.dat"));
+    ASSERT_EQ(after.size(), 2279u);
+    EXPECT_EQ(after[80] | after[81] << 8, 999);
 }
 
 TEST_F(AppSettingsTest, ReportLogoPath)

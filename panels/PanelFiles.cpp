@@ -1,0 +1,9 @@
+#include "panels/PanelFiles.h"
+
+#include "platform/ui/UI.h"
+
+// Each panel file adds its registration call here, e.g.
+//   MAINWINDOWUI_Register();   (panels/MainWindowUI.h)
+void PANELS_RegisterAll(void)
+{
+}
