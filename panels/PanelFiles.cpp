@@ -1,6 +1,7 @@
 #include "panels/PanelFiles.h"
 
 #include "panels/MainWindowUI.h"
+#include "panels/ReportUI.h"
 #include "platform/ui/UI.h"
 
 // Each panel file adds its registration call here, e.g.
@@ -8,4 +9,5 @@
 void PANELS_RegisterAll(void)
 {
     MAINWINDOWUI_Register();
+    REPORTUI_Register();
 }
