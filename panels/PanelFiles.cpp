@@ -1,5 +1,6 @@
 #include "panels/PanelFiles.h"
 
+#include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
 #include "platform/ui/UI.h"
 
@@ -7,5 +8,6 @@
 //   MAINWINDOWUI_Register();   (panels/MainWindowUI.h)
 void PANELS_RegisterAll(void)
 {
+    MAINWINDOWUI_Register();
     REPORTUI_Register();
 }
