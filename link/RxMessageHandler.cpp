@@ -1,10 +1,26 @@
 #include "link/RxMessageHandler.h"
 
+#include "link/Connection.h"
+#include "link/RxMessageQueue.h"
 #include "link/SerBufIF.h"
+#include "operation/AppSettings.h"
 #include "operation/TextStrings.h"
+#include "platform/utility/Utility.h"
 
 #include <string.h>
 #include <time.h>
+
+// Thread-safe local time: the encoders run on the main thread while the
+// decoder runs on the receive-handler thread.
+static void localTimeOf(time_t when, struct tm *out)
+{
+    memset(out, 0, sizeof *out);
+#ifdef _WIN32
+    localtime_s(out, &when);
+#else
+    localtime_r(&when, out);
+#endif
+}
 
 // The last STATUS decoded; touched only on the receive-handler thread.
 static StatusMessage sLastStatus;
@@ -135,11 +151,9 @@ int RXMSGHANDLER_DecodeSystemTestResults(const uint8_t *frame, uint16_t length,
     SERBUFIF_Destroy(c);
     out->iSize = (int32_t)sizeof(SystemTestResultsMessage);
 
-    // localtime_r: the serial thread and the encoders take local time too.
     time_t now = time(nullptr);
     struct tm local;
-    memset(&local, 0, sizeof local);
-    localtime_r(&now, &local);
+    localTimeOf(now, &local);
     out->iTime = (int32_t)(int64_t)now;
     out->sLocalTime.iSec = local.tm_sec;
     out->sLocalTime.iMin = local.tm_min;
@@ -197,4 +211,65 @@ void RXMSGHANDLER_GetLastStatus(StatusMessage *out)
 void RXMSGHANDLER_ResetLastStatus(void)
 {
     memset(&sLastStatus, 0, sizeof sLastStatus);
+}
+
+void RXMSGHANDLER_ProcessRxMessage(const RxQueueItem *item)
+{
+    if (!item || !item->pucFrame || item->uiLength < FRAME_HEADER_LENGTH)
+        return;
+    const uint8_t *frame = item->pucFrame;
+    uint16_t code = FRAME_GetUINT16(frame, FRAME_OFFSET_COMMAND);
+    UTIL_DebugPrintf("RXMSGHANDLER_ProcessRxMessage Cmd %04X.\r\n", code);
+
+    uint16_t fixedLength;
+    switch (code) {
+    case STATUS: fixedLength = STATUS_LENGTH; break;
+    case FMD_RESULTS: fixedLength = FMD_RESULTS_LENGTH; break;
+    case SYSTEMTEST_RESULTS: fixedLength = SYSTEMTEST_RESULTS_LENGTH; break;
+    case SYSTEMTEST_STATUS: fixedLength = SYSTEMTEST_STATUS_LENGTH; break;
+    case PARAMS_FMD: fixedLength = PARAMS_FMD_LENGTH; break;
+    default: return; // 0x0304 and unknown codes
+    }
+    uint16_t received = frameLength(frame);
+    if (received != fixedLength || item->uiLength != fixedLength) {
+        UTIL_DebugPrintf("RXMSGHANDLER_ProcessRxMessage Msg Size Error (%d? %d) Cmd %04X.\r\n", received,
+                         fixedLength, code);
+        return;
+    }
+
+    switch (code) {
+    case STATUS: {
+        StatusMessage record;
+        if (RXMSGHANDLER_DecodeStatus(frame, item->uiLength, &record) == FMD_ERR__SUCCESS) {
+            RXMSGQUEUES_WriteStatusMessage(&record);
+            sLastStatus = record;
+        }
+        break;
+    }
+    case FMD_RESULTS: {
+        FMDCycleResult record;
+        if (RXMSGHANDLER_DecodeResults(frame, item->uiLength, &sLastStatus, APPSETTINGS_GetUnitsInch(),
+                                       &record) == FMD_ERR__SUCCESS)
+            RXMSGQUEUES_WriteResultsMessage(&record);
+        break;
+    }
+    case SYSTEMTEST_RESULTS: {
+        SystemTestResultsMessage record;
+        if (RXMSGHANDLER_DecodeSystemTestResults(frame, item->uiLength, &record) == FMD_ERR__SUCCESS)
+            RXMSGQUEUES_WriteSystemTestResultsMessage(&record);
+        break;
+    }
+    case SYSTEMTEST_STATUS: {
+        SystemTestStatusMessage record;
+        if (RXMSGHANDLER_DecodeSystemTestStatus(frame, item->uiLength, &record) == FMD_ERR__SUCCESS)
+            RXMSGQUEUES_WriteSystemTestStatusMessage(&record);
+        break;
+    }
+    case PARAMS_FMD: {
+        ParamsFMDRecord record;
+        if (RXMSGHANDLER_DecodeParamsFMD(frame, item->uiLength, &record) == FMD_ERR__SUCCESS)
+            RXMSGQUEUES_WriteParamsFMD(&record);
+        break;
+    }
+    }
 }

@@ -1,9 +1,19 @@
 #include "operation/AppMain.h"
 
+#include "link/Connection.h"
+#include "link/RxMessageQueue.h"
+#include "link/SerialComsThread.h"
 #include "operation/AppLog.h"
+#include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
+#include "operation/MainPanelSetup.h"
+#include "operation/MainWindow.h"
+#include "operation/SystemTest.h"
+#include "platform/rs232/RS232.h"
 #include "platform/utility/Utility.h"
+#include "surveys/RecentSurveyList.h"
+#include "surveys/Surveys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,8 +25,16 @@ int16_t giFullModeSystem;
 int ghMainPanel;
 int ghStatusPanel;
 
+// What start-up brought up, so shutdown undoes only that.
+static struct {
+    bool linkEventQueue;
+    bool rxQueues;
+    bool running; // the main loop was reached
+} sUp;
+
 void MAIN_ParseCommandLine(int argc, char **argv)
 {
+    std::memset(&gAppStatus, 0, sizeof(gAppStatus));
     giExitApp = 0;
     giStatusPanelVisible = 0;
     giDemoModeSystem = 0;
@@ -48,21 +66,79 @@ void MAIN_FormatStartLine(char *out, size_t size)
                   giFullModeSystem ? " | Expert Mode" : "");
 }
 
-int MAIN_Run(void)
+// The per-user folder, its settings and the log. Serial ports named in its
+// "ports" folder take the place of the system's devices (the simulator and
+// the tests publish theirs there).
+static void startFolders(void)
 {
     FOLDERKIT_Init();
     APPSETTINGS_Init();
+    char ports[APPSETTINGS_PATH_SIZE];
+    if (APPSETTINGS_MakeAppDataFilePath("ports", ports, sizeof(ports)) == 0)
+        RS232_SetPortsFolder(ports);
     APPLOG_CheckFileSize();
     char line[255];
     MAIN_FormatStartLine(line, sizeof(line));
     LogPrintf("%s", line);
+}
+
+// Steps whose results are not examined: each module logs its own failures.
+static bool startUp(void)
+{
+    // The main and status windows load here, with the window layer.
+    startFolders();
+    APPLOGIC_Initialise();
     APPSETTINGS_LoadSettings();
-    LogPrintf("ShutdownApp");
+    RECENTSURVEYLIST_Initialise();
+    SYSTEMTEST_LoadTestResults();
+    MAINPANEL_TitleBar_Update();
+    MAINPANELSETUP_ResizeMainPanel(gAppSettings.iWindowLeft, gAppSettings.iWindowTop,
+                                   gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
+    // The main window is shown here, with the window layer.
+    SURVEYS_Init();
+    // The survey grid is built here once it exists.
+    sUp.linkEventQueue = CONNECTION_Initialise() == 0;
+    // The results output starts here once it exists.
+    MAINPANELSETUP_SetControlColours();
+    MAINPANEL_UpdateFromStatus();
+    // The menus are set up here once they exist.
+    MAINPANEL_UpdateFMDTestSettings();
+    sUp.rxQueues = RXMSGQUEUES_Create() == 0;
+    return true;
+}
+
+int MAIN_Run(void)
+{
+    std::memset(&sUp, 0, sizeof(sUp));
+    if (startUp()) {
+        sUp.running = true;
+        // The main loop runs here, with the window layer.
+        LogPrintf("ShutdownApp");
+    }
     ShutdownApp();
     return 0;
 }
 
+static bool linkThreadsRun(void)
+{
+    return SERIALCOMSTHREAD_IsRunning() || CONNECTION_GetState() != CONNECTION_STATE__DISCONNECTED ||
+           (gAppStatus.uiFlags & APP_FLAG__LINK_VERIFIED) != 0;
+}
+
 void ShutdownApp(void)
 {
-    APPSETTINGS_SaveApplicationSettings();
+    // Whatever link threads run are stopped, verified link or not.
+    if (linkThreadsRun()) {
+        CONNECTION_DisconnectFromGauge();
+        gAppStatus.uiFlags &= ~(uint32_t)APP_FLAG__LINK_VERIFIED;
+    }
+    if (sUp.linkEventQueue)
+        CONNECTION_DeInitialise();
+    if (sUp.rxQueues)
+        RXMSGQUEUES_Discard();
+    // A start that failed has no settings of its own to keep.
+    if (sUp.running)
+        APPSETTINGS_SaveApplicationSettings();
+    // The main window is discarded here, with the window layer.
+    std::memset(&sUp, 0, sizeof(sUp));
 }

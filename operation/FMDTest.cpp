@@ -3,6 +3,10 @@
 #include <string.h>
 #include <time.h>
 
+#include "operation/AScanGraphs.h"
+#include "operation/AppLog.h"
+#include "operation/AppSettings.h"
+#include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 
@@ -38,7 +42,10 @@ int FMDTEST_CreateNewTest(void)
     sCurrentTest.uiTestTime = (uint32_t)now;
     brokenDownLocalTime(now, &sCurrentTest.sLocalTime);
     sCurrentTest.iSize = FMD_TEST_RECORD_SIZE;
+    if (APPSETTINGS_GetUnitsInch() == 1)
+        sCurrentTest.uiFlags |= FMD_TEST_FLAG__INCH;
     sCurrentTest.iResult = FMD_RESULT__NOT_RUN;
+    sCurrentTest.iMemberType = gAppSettings.iMemberType;
     uint32_t systemTestTime = 0;
     SYSTEMTEST_GetSystemTestTime(&systemTestTime);
     sCurrentTest.uiSystemTestTime = systemTestTime;
@@ -107,7 +114,9 @@ int FMDTEST_AddResults(const FMDCycleResult *cycle)
 
     if (c == 0 && sCurrentTest.iCyclesReceived > 0) {
         FMDTEST_CreateNewTest();
+        ASCANGRAPH_DeleteAllAScanPlots(0);
         sCurrentTest.uiFlags |= FMD_TEST_FLAG__CYCLE_REPEATED;
+        LogPrintf("FMD Test Cycle Repeated from Cycle %u", (unsigned)c + 1u);
     }
 
     sCurrentTest.asCycles[c] = *cycle;

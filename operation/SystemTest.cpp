@@ -5,19 +5,12 @@
 #include <string.h>
 #include <time.h>
 
-#include <filesystem>
-#include <system_error>
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "operation/AppLog.h"
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/TextStrings.h"
+#include "platform/utility/Utility.h"
 
 #define SYSTEMTEST_FILE_NAME "SystemTestResults.dat"
 
@@ -116,13 +109,8 @@ static int LoadSystemTestResults(void)
 static int SaveSystemTestResults(void)
 {
     char path[APPSETTINGS_PATH_SIZE];
-    char temp[APPSETTINGS_PATH_SIZE + 8];
-    FILE *file = NULL;
-    if (filePath(path, sizeof(path)) == 0) {
-        snprintf(temp, sizeof(temp), "%s.tmp", path);
-        file = fopen(temp, "wb");
-    }
-    if (!file) {
+    int handle = 0;
+    if (filePath(path, sizeof(path)) != 0 || UTIL_AtomicFileOpen(path, &handle) != UTIL_OK) {
         LogPrintf("SaveSystemTestResults  :: fopen");
         return FMD_ERR__FILE_OPEN;
     }
@@ -130,20 +118,12 @@ static int SaveSystemTestResults(void)
     sRecord.iVersion = SYSTEM_TEST_RECORD_VERSION;
     uint8_t bytes[SYSTEM_TEST_RECORD_SIZE];
     SYSTEMTEST_EncodeRecord(&sRecord, bytes);
-    bool ok = fwrite(bytes, 1, sizeof(bytes), file) == sizeof(bytes) && fflush(file) == 0;
-#if defined(_WIN32)
-    ok = ok && _commit(_fileno(file)) == 0;
-#else
-    ok = ok && fsync(fileno(file)) == 0;
-#endif
-    ok = fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(std::filesystem::u8path(temp), std::filesystem::u8path(path), ec);
-        ok = !ec;
+    if (UTIL_AtomicFileWrite(handle, bytes, sizeof(bytes)) != UTIL_OK) {
+        UTIL_AtomicFileAbort(handle);
+        LogPrintf("SaveSystemTestResults  :: fwrite");
+        return FMD_ERR__FILE_WRITE;
     }
-    if (!ok) {
-        std::filesystem::remove(std::filesystem::u8path(temp), ec);
+    if (UTIL_AtomicFileCommit(handle) != UTIL_OK) {
         LogPrintf("SaveSystemTestResults  :: fwrite");
         return FMD_ERR__FILE_WRITE;
     }

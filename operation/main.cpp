@@ -1,7 +1,17 @@
-// Placeholder entry point until start-up and shutdown land.
+// Program entry: the mode is read from the command line before the
+// application object takes its own options out of argv; the application
+// object lives until shutdown has run.
+#include <QApplication>
+
+#include "operation/AppMain.h"
+
 int main(int argc, char **argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+    MAIN_ParseCommandLine(argc, argv);
+    QApplication application(argc, argv);
+    if (QApplication::instance() == nullptr)
+        return -1;
+    QApplication::setApplicationName(QStringLiteral(MAIN_APP_SHORT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(MAIN_APP_VERSION));
+    return MAIN_Run();
 }

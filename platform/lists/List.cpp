@@ -43,6 +43,22 @@ long existingIndex(const ListObject &l, int position)
     return -1;
 }
 
+// Runs act(list, byte offset of the item) under the list's lock when the
+// position names an existing item.
+template <class Act>
+int atExistingItem(int list, int position, Act act)
+{
+    auto l = findList(list);
+    if (!l)
+        return LIST_ERR_INVALID_HANDLE;
+    std::lock_guard<std::mutex> guard(l->lock);
+    long index = existingIndex(*l, position);
+    if (index < 0)
+        return LIST_ERR_POSITION;
+    act(*l, (size_t)index * l->itemSize);
+    return LIST_OK;
+}
+
 } // namespace
 
 int LIST_Create(int itemSize)
@@ -92,17 +108,11 @@ int LIST_NumItems(int list)
 
 int LIST_GetItem(int list, void *itemDest, int position)
 {
-    auto l = findList(list);
-    if (!l)
-        return LIST_ERR_INVALID_HANDLE;
     if (!itemDest)
-        return LIST_ERR_INVALID_ARGUMENT;
-    std::lock_guard<std::mutex> guard(l->lock);
-    long index = existingIndex(*l, position);
-    if (index < 0)
-        return LIST_ERR_POSITION;
-    memcpy(itemDest, l->bytes.data() + (size_t)index * l->itemSize, l->itemSize);
-    return LIST_OK;
+        return findList(list) ? LIST_ERR_INVALID_ARGUMENT : LIST_ERR_INVALID_HANDLE;
+    return atExistingItem(list, position, [&](ListObject &l, size_t offset) {
+        memcpy(itemDest, l.bytes.data() + offset, l.itemSize);
+    });
 }
 
 int LIST_InsertItem(int list, const void *item, int position)
@@ -138,33 +148,21 @@ int LIST_InsertItem(int list, const void *item, int position)
 
 int LIST_ReplaceItem(int list, const void *item, int position)
 {
-    auto l = findList(list);
-    if (!l)
-        return LIST_ERR_INVALID_HANDLE;
     if (!item)
-        return LIST_ERR_INVALID_ARGUMENT;
-    std::lock_guard<std::mutex> guard(l->lock);
-    long index = existingIndex(*l, position);
-    if (index < 0)
-        return LIST_ERR_POSITION;
-    // memmove: the caller may pass a pointer it read from this very item.
-    memmove(l->bytes.data() + (size_t)index * l->itemSize, item, l->itemSize);
-    return LIST_OK;
+        return findList(list) ? LIST_ERR_INVALID_ARGUMENT : LIST_ERR_INVALID_HANDLE;
+    return atExistingItem(list, position, [&](ListObject &l, size_t offset) {
+        // memmove: the caller may pass a pointer it read from this very item.
+        memmove(l.bytes.data() + offset, item, l.itemSize);
+    });
 }
 
 int LIST_RemoveItem(int list, void *itemDest, int position)
 {
-    auto l = findList(list);
-    if (!l)
-        return LIST_ERR_INVALID_HANDLE;
-    std::lock_guard<std::mutex> guard(l->lock);
-    long index = existingIndex(*l, position);
-    if (index < 0)
-        return LIST_ERR_POSITION;
-    auto first = l->bytes.begin() + (std::ptrdiff_t)((size_t)index * l->itemSize);
-    if (itemDest)
-        memcpy(itemDest, &*first, l->itemSize);
-    l->bytes.erase(first, first + (std::ptrdiff_t)l->itemSize);
-    l->count--;
-    return LIST_OK;
+    return atExistingItem(list, position, [&](ListObject &l, size_t offset) {
+        auto first = l.bytes.begin() + (std::ptrdiff_t)offset;
+        if (itemDest)
+            memcpy(itemDest, &*first, l.itemSize);
+        l.bytes.erase(first, first + (std::ptrdiff_t)l.itemSize);
+        l.count--;
+    });
 }

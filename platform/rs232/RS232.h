@@ -19,8 +19,8 @@
 // RS232_DrainOutQ waits at most what it is given, and RS232_CloseCom drops
 // output that a held-off CTS keeps from leaving within RS232_CLOSE_DRAIN_S.
 //
-// Negative results are RS232_ERR_* codes; the last one of the calling thread
-// is kept for RS232_ReturnRS232Err.
+// Negative results are RS232_ERR_* codes; the status of the calling thread's
+// latest port call is kept for RS232_ReturnRS232Err.
 #ifndef ORVFMD_RS232_H
 #define ORVFMD_RS232_H
 
@@ -101,7 +101,8 @@ int RS232_DrainOutQ(int port, double timeoutSeconds);
 // Hardware handshake (CTS/RTS) on (mode non-zero) or off.
 int RS232_SetCTSMode(int port, int mode);
 
-// Last error code of the calling thread's port calls (0 when none failed).
+// Status of the calling thread's latest port call: 0 when it succeeded, else
+// its RS232_ERR_* code (RS232_ERR_TIMEOUT after a short read).
 int RS232_ReturnRS232Err(void);
 
 // Text for an RS232_ERR_* code (static, never null).

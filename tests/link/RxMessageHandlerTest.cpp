@@ -8,6 +8,7 @@
 #include <time.h>
 #include <vector>
 
+// Packed fields are compared through a copy (unary +): gtest binds references.
 namespace {
 
 // A unit frame written byte by byte: header, zero payload, CRC on finish.
@@ -124,7 +125,7 @@ TEST(RxMessageHandler, StatusFieldsAtTheirOffsets)
     EXPECT_EQ(rec8(s, 61), 0x01);
     EXPECT_EQ(rec8(s, 62), 0x00);
     EXPECT_EQ(rec8(s, 63), 0x00);
-    EXPECT_EQ(s.uiMV, 0xFEDC); // version words read unsigned
+    EXPECT_EQ(+s.uiMV, 0xFEDC); // version words read unsigned
 }
 
 TEST(RxMessageHandler, StatusFlagWordAllOnesKeepsSeventeenFlags)
@@ -225,7 +226,7 @@ TEST(RxMessageHandler, CycleStatusFromFlagWordAndUnits)
         f.finish();
         FMDCycleResult r;
         ASSERT_EQ(RXMSGHANDLER_DecodeResults(f.b.data(), f.len(), nullptr, c.units, &r), 0);
-        EXPECT_EQ(r.uiCycleStatus, c.expected) << std::hex << c.flags << " units " << c.units;
+        EXPECT_EQ(+r.uiCycleStatus, c.expected) << std::hex << c.flags << " units " << c.units;
     }
 }
 

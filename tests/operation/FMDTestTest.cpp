@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "fixtures/TestRecordImages.h"
+#include "operation/AppSettings.h"
+#include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include <ctime>
 
 namespace {
 
@@ -47,6 +50,48 @@ bool deciding(int slot)
 }
 
 } // namespace
+
+TEST(FMDTest, NewTestTakesItsSettingsAndTheSystemTestTime)
+{
+    const struct { int memberType; int units; uint32_t flags; } cases[] = {
+        {MEMBER_TYPE__DIAGONAL, UNITS__INCH, FMD_TEST_FLAG__INCH},
+        {MEMBER_TYPE__HORIZONTAL, UNITS__MM, 0},
+    };
+    for (const auto &c : cases) {
+        gAppSettings.iMemberType = c.memberType;
+        gAppSettings.iDisplayUnits = c.units;
+        SYSTEMTEST_GetResults()->uiTestTime = 0x12345678u;
+        FMDTEST_Get()->iCyclesReceived = 2;
+        FMDTEST_Get()->uiFlags = FMD_TEST_FLAG__LOGGED;
+
+        EXPECT_EQ(FMDTEST_CreateNewTest(), 0);
+        const FMDTestRecord *t = FMDTEST_Get();
+        EXPECT_EQ(t->iSize, 2839);
+        EXPECT_EQ(t->iVersion, 11);
+        EXPECT_EQ(t->iResult, FMD_RESULT__NOT_RUN);
+        EXPECT_EQ(t->iMemberType, c.memberType);
+        EXPECT_EQ(t->uiFlags, c.flags);
+        EXPECT_EQ(t->iCyclesReceived, 0);
+        EXPECT_EQ(t->uiSystemTestTime, 0x12345678u);
+
+        time_t when = (time_t)t->uiTestTime;
+        struct tm local;
+        localtime_r(&when, &local);
+        EXPECT_EQ(t->sLocalTime.iSec, local.tm_sec);
+        EXPECT_EQ(t->sLocalTime.iMin, local.tm_min);
+        EXPECT_EQ(t->sLocalTime.iHour, local.tm_hour);
+        EXPECT_EQ(t->sLocalTime.iMDay, local.tm_mday);
+        EXPECT_EQ(t->sLocalTime.iMon, local.tm_mon);
+        EXPECT_EQ(t->sLocalTime.iYear, local.tm_year);
+        EXPECT_EQ(t->sLocalTime.iWDay, local.tm_wday);
+        EXPECT_EQ(t->sLocalTime.iYDay, local.tm_yday);
+        EXPECT_EQ(t->sLocalTime.iIsDst, local.tm_isdst);
+        FMDTEST_TestStarted();
+        EXPECT_EQ(t->iResult, FMD_RESULT__TESTING);
+    }
+    SYSTEMTEST_ClearSystemTestResults();
+    gAppSettings.iDisplayUnits = UNITS__MM;
+}
 
 TEST(FMDTest, ResultRuleAcrossCycleSequences)
 {

@@ -149,7 +149,13 @@ TEST_F(SystemTestModule, RecordedResultIsStoredFieldByField)
     for (int i = 0; i < 640; i++)
         expected.u8(120 + i, (uint8_t)(i % 251));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected.bytes);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    // Nothing but the file itself is left beside it.
+    for (const auto &entry : fs::directory_iterator(fs::path(file).parent_path())) {
+        std::string name = entry.path().filename().string();
+        if (name.find("SystemTest") != std::string::npos) {
+            EXPECT_EQ(name, "SystemTestResults.dat");
+        }
+    }
 }
 
 TEST_F(SystemTestModule, LoadReadsTheStoredLayout)
@@ -300,27 +306,19 @@ TEST_F(SystemTestModule, TimeOutFailureKeepsTheMeasuredFields)
     EXPECT_NE(log().find("System Test Failed! : Failed, \r\n"), std::string::npos);
 }
 
-TEST_F(SystemTestModule, FailedSaveKeepsTheOldFileAndTheResultInMemory)
+TEST_F(SystemTestModule, FailedSaveKeepsTheResultInMemory)
 {
     recordPass();
-    std::string before = readFile(file);
-    // A folder in the way of the temporary file makes the write fail.
-    fs::create_directory(file + ".tmp");
+    // The file's own name taken by a folder: nothing can be written there.
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::create_directory(file);
     gNow += 100;
     SystemTestResultsMessage m = resultsMessage(SUBSEA_SYSTEMTEST__RINGDOWN);
     EXPECT_EQ(SYSTEMTEST_AddSysTestResults(&m), FMD_ERR__FILE_OPEN);
     EXPECT_NE(log().find("SaveSystemTestResults  :: fopen"), std::string::npos);
-    EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__FAILED);
     EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, SYSTEMTEST_FAIL__RINGDOWN);
-    std::error_code ec;
-    fs::remove_all(file + ".tmp", ec);
-
-    // The file's own name taken by a folder: the rename fails and nothing is left behind.
-    fs::remove(file, ec);
-    fs::create_directory(file);
-    fs::create_directory(file + "/keep");
-    EXPECT_EQ(SYSTEMTEST_FailTest(SYSTEMTEST_FAIL__TIMEOUT), FMD_ERR__FILE_WRITE);
-    EXPECT_NE(log().find("SaveSystemTestResults  :: fwrite"), std::string::npos);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_EQ(SYSTEMTEST_UpdateSystemTestStatus(1234), SYSTEMTEST_STATUS__FAILED);
+    EXPECT_TRUE(fs::is_directory(file));
 }

@@ -1,0 +1,102 @@
+// One table of living threads, each with a mailbox object that has the
+// thread's affinity. The table lock is held while posting to or deleting a
+// mailbox, so a post never reaches a mailbox that is being deleted.
+#include "platform/threads/ThreadRegistry.h"
+
+#include "platform/threads/ThreadPool.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+QEvent::Type callEventType()
+{
+    static const QEvent::Type type = (QEvent::Type)QEvent::registerEventType();
+    return type;
+}
+
+class CallEvent : public QEvent {
+public:
+    CallEvent(ThreadRegistryCallPtr fn, int arg1, unsigned int arg2)
+        : QEvent(callEventType()), fn(fn), arg1(arg1), arg2(arg2)
+    {
+    }
+    ThreadRegistryCallPtr fn;
+    int arg1;
+    unsigned int arg2;
+};
+
+class Mailbox : public QObject {
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == callEventType()) {
+            CallEvent *call = static_cast<CallEvent *>(e);
+            call->fn(call->arg1, call->arg2);
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+std::mutex gLock;
+std::map<int, Mailbox *> gThreads;  // threads that can run posted calls
+int gLastId = 0;
+thread_local int tThreadId = 0;
+
+} // namespace
+
+thread_local bool tHasMailbox = false;
+
+int THREADREGISTRY_CurrentThreadId(void)
+{
+    if (tThreadId == 0) {
+        std::lock_guard<std::mutex> guard(gLock);
+        tThreadId = ++gLastId;
+    }
+    // Only a thread with an event dispatcher (the main thread once the
+    // application exists, QThreads) ever runs posted calls; other threads get
+    // an id and no mailbox.
+    if (!tHasMailbox && QThread::currentThread()->eventDispatcher()) {
+        Mailbox *mailbox = new Mailbox;  // made here, so it lives on this thread
+        std::lock_guard<std::mutex> guard(gLock);
+        gThreads[tThreadId] = mailbox;
+        tHasMailbox = true;
+    }
+    return tThreadId;
+}
+
+int THREADREGISTRY_CanRunCalls(int threadId)
+{
+    std::lock_guard<std::mutex> guard(gLock);
+    auto it = gThreads.find(threadId);
+    return it != gThreads.end();
+}
+
+int THREADREGISTRY_PostCall(int threadId, ThreadRegistryCallPtr fn, int arg1, unsigned int arg2)
+{
+    std::lock_guard<std::mutex> guard(gLock);
+    auto it = gThreads.find(threadId);
+    if (it == gThreads.end() || !fn)
+        return THREADS_ERR_INVALID_THREAD;
+    QCoreApplication::postEvent(it->second, new CallEvent(fn, arg1, arg2));
+    return 0;
+}
+
+void THREADREGISTRY_ForgetCurrentThread(void)
+{
+    if (tThreadId == 0)
+        return;
+    std::lock_guard<std::mutex> guard(gLock);
+    auto it = gThreads.find(tThreadId);
+    if (it != gThreads.end()) {
+        delete it->second;  // on its own thread; drops its pending calls
+        gThreads.erase(it);
+    }
+}

@@ -1,0 +1,112 @@
+// Panel definitions: the C++ tables from which UI_LoadPanel builds a panel.
+//
+// A panel file (panels/<File>.cpp) is an array of UIPanelDef, registered under
+// the file's name by UI_RegisterPanelFile from PANELS_RegisterAll
+// (panels/PanelFiles.cpp). UI_LoadPanel(parent, "MainWindowUI.uir", 6) or
+// (parent, "MainWindowUI", 6) finds panel number 6 of that file. The tables
+// must stay alive for the whole run (static const arrays); the layer keeps
+// pointers to them and never copies or frees them.
+//
+// Tables are written with positional aggregate initialisers; trailing fields
+// left out are zero (no callback, no attributes, no items, no menu bar).
+//
+//   static const UIAttrInit kDiameterAttrs[] = {
+//       {UI_ATTR_MIN_VALUE, 0, 200.0}, {UI_ATTR_MAX_VALUE, 0, 500.0}, {UI_ATTR_PRECISION, 0},
+//   };
+//   static const UIControlDef kStartControls[] = {
+//       {2, UI_CTRL_COMMAND_BUTTON, "Start", 20, 200, 80, 28, cbStartControls},
+//       {4, UI_CTRL_NUMERIC, "Pot diameter", 20, 40, 100, 22, cbStartControls,
+//        kDiameterAttrs, UI_COUNT(kDiameterAttrs)},
+//       {10, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbStartTimer, kTimerAttrs, UI_COUNT(kTimerAttrs)},
+//   };
+//   static const UIPanelDef kPanels[] = {
+//       {2, "Start System Test", -1, -1, 300, 250, cbStartPanel, kStartControls, UI_COUNT(kStartControls)},
+//   };
+//   UI_RegisterPanelFile("SystemTestUI", kPanels, UI_COUNT(kPanels));
+#ifndef ORVFMD_UIPANELDEF_H
+#define ORVFMD_UIPANELDEF_H
+
+#include "platform/ui/UIConstants.h"
+
+#define UI_COUNT(array) ((int)(sizeof(array) / sizeof((array)[0])))
+
+// One initial attribute. The member read is the one of the attribute's type
+// (UIConstants.h): intValue for int attributes, doubleValue for double ones,
+// text for string ones. UI_ATTR_CTRL_VALUE takes the type of the control's
+// value (int for LEDs, check boxes, rings; double for numerics and progress
+// bars; text for strings, text boxes and text messages). Applied in table
+// order after the control is made, so a value follows its range.
+struct UIAttrInit {
+    int attribute;
+    int intValue;
+    double doubleValue;
+    const char *text;
+};
+
+// One entry of a ring's list.
+struct UIListItemDef {
+    const char *label;
+    int value;
+};
+
+// One control. Rectangle in pixels of the panel's client area; for controls
+// with a separate label the label sits just above the control unless
+// UI_ATTR_LABEL_* attributes place it. Timers ignore the rectangle and start
+// enabled with a 1 s interval unless attributes say otherwise.
+struct UIControlDef {
+    int id;                       // positive, unique in the panel
+    int kind;                     // UI_CTRL_*
+    const char *label;            // may be null or ""; "__" before a letter marks its access key
+    int left, top, width, height;
+    UICtrlCallbackPtr callback;   // may be null
+    const UIAttrInit *attrs;      // may be null
+    int attrCount;
+    const UIListItemDef *items;   // rings: the initial list; may be null
+    int itemCount;
+};
+
+// Kinds of menu bar entries.
+#define UI_MENU_ENTRY_MENU 1       // a menu (parentId 0: on the bar)
+#define UI_MENU_ENTRY_ITEM 2       // an item of the menu parentId
+#define UI_MENU_ENTRY_SEPARATOR 3  // a separator line in the menu parentId
+
+// One entry of a menu bar, in display order within its menu. An item with no
+// callback calls its menu's callback (one callback per menu); the callback
+// data of table entries is null. Shortcuts are key sequences such as "Ctrl+S".
+struct UIMenuItemDef {
+    int id;                       // positive and unique in the bar; separators may use 0
+    int parentId;                 // 0 for menus on the bar, else the id of the menu it belongs to
+    int kind;                     // UI_MENU_ENTRY_*
+    const char *label;            // "__" before a letter marks its access key
+    UIMenuCallbackPtr callback;
+    const char *shortcut;         // may be null
+    int dimmed;                   // initial state
+    int checked;                  // initial check mark
+};
+
+struct UIMenuBarDef {
+    const UIMenuItemDef *items;
+    int itemCount;
+};
+
+// One panel. The rectangle is the client area (below the menu bar); left or
+// top -1 centres the window on the screen (top-level) or on its parent
+// (child panels). A child panel is a window of its own kept above its parent.
+struct UIPanelDef {
+    int number;                   // panel number within its file, positive
+    const char *title;
+    int left, top, width, height;
+    UIPanelCallbackPtr callback;  // may be null
+    const UIControlDef *controls;
+    int controlCount;
+    const UIMenuBarDef *menuBar;  // may be null; attached when the panel is loaded
+    const UIAttrInit *attrs;      // panel attributes (UI_ATTR_BGCOLOR, UI_ATTR_SIZABLE, ...); may be null
+    int attrCount;
+};
+
+// Registers (or registers again: harmless) the panels of one panel file under
+// its name, without extension. Main thread, before the first UI_LoadPanel.
+// Returns 0, or UI_ERR_INVALID_ARGUMENT for a null name or table.
+int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int panelCount);
+
+#endif

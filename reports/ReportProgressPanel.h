@@ -1,0 +1,45 @@
+// The one progress pop-up of the report jobs: a title, a progress bar with a
+// step text and a Cancel button. A report job loads it on its own thread
+// (the ui layer shows it on the main thread), updates it between steps and
+// reads the cancel flag; all jobs share it, one at a time.
+//
+// Cancel is also counted: a survey file transfer notes the count when it
+// begins and stops when it changes, so a Cancel left over from an earlier
+// report never stops it. The values are shared between threads as atomics.
+#ifndef ORVFMD_REPORTPROGRESSPANEL_H
+#define ORVFMD_REPORTPROGRESSPANEL_H
+
+// The pop-up is panel PROGRESS_PANEL of ReportUI (panels/ReportUI.h).
+
+// Clears the cancel flag and the running total, loads and shows the pop-up,
+// processes events once and waits 0.1 s. Returns the pop-up's handle (as the
+// panel load gave it).
+int PROGRESSPANEL_DisplayPanel(void);
+
+// The pop-up's title. Nothing when no pop-up is shown (as for the next three).
+void PROGRESSPANEL_SetTitle(const char *title);
+
+// The bar's range becomes 0..maximum and its value the running total.
+void PROGRESSPANEL_SetMaximum(int maximum);
+
+// Adds increment to the running total and shows it; a non-null text becomes
+// the step text.
+void PROGRESSPANEL_UpdateProgress(int increment, const char *text);
+
+// Discards the pop-up. The cancel flag keeps its value.
+void PROGRESSPANEL_RemovePanel(void);
+
+// 1 once Cancel was pressed in the pop-up shown last, else 0.
+int PROGRESSPANEL_GetUserCancelled(void);
+
+// Cancel presses since the program started.
+int PROGRESSPANEL_GetCancelRequestCount(void);
+
+// Control callback: the commit of Cancel sets the flag. Returns 0.
+int cbReportProgressControls(int panel, int control, int event, void *callbackData, int eventData1,
+                             int eventData2);
+
+// Panel callback: handles nothing. Returns 0.
+int cbReportProgressPanel(int panel, int event, void *callbackData, int eventData1, int eventData2);
+
+#endif

@@ -1,0 +1,246 @@
+#include "platform/utility/Utility.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string pathIn(const QTemporaryDir &dir, const char *name)
+{
+    return (dir.path() + "/" + QString::fromUtf8(name)).toStdString();
+}
+
+void writeFile(const std::string &path, const std::string &content)
+{
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content.data(), (qint64)content.size());
+}
+
+std::string readFile(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll().toStdString();
+}
+
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool waitForFile(const std::string &path)
+{
+    for (int i = 0; i < 5000; i++) {
+        if (QFileInfo::exists(QString::fromStdString(path)))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(UtilityTest, MakePathnameJoinsWithOneSeparator)
+{
+    const std::string sep = UTIL_PATH_SEPARATOR_STRING;
+    struct Case {
+        std::string dir, name, expect;
+        int status;
+    } cases[] = {
+        {"folder", "file.txt", "folder" + sep + "file.txt", UTIL_OK},
+        {"folder" + sep, "file.txt", "folder" + sep + "file.txt", UTIL_OK},
+        {"", "file.txt", "file.txt", UTIL_OK},
+        {"folder", "*.jpg", "folder" + sep + "*.jpg", UTIL_OK},
+    };
+    for (const Case &c : cases) {
+        char out[UTIL_MAX_PATHNAME_LEN];
+        EXPECT_EQ(c.status, UTIL_MakePathname(c.dir.c_str(), c.name.c_str(), out, sizeof out));
+        EXPECT_EQ(c.expect, out);
+    }
+    char small[8] = "junk";
+    EXPECT_EQ(UTIL_ERR_TOO_LONG, UTIL_MakePathname("folder", "file", small, sizeof small));
+    EXPECT_STREQ("", small);
+    char exact[12];  // "folder/file" is 11 bytes and its terminator
+    EXPECT_EQ(UTIL_OK, UTIL_MakePathname("folder", "file", exact, sizeof exact));
+    EXPECT_EQ(UTIL_ERR_INVALID_ARGUMENT, UTIL_MakePathname(nullptr, "file", exact, sizeof exact));
+}
+
+TEST(UtilityTest, MakeDirCreatesMissingParentsAndReportsExisting)
+{
+    QTemporaryDir dir;
+    std::string deep = pathIn(dir, "a/b/c");
+    EXPECT_EQ(UTIL_OK, UTIL_MakeDir(deep.c_str()));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(deep)).isDir());
+    EXPECT_EQ(UTIL_ERR_EXISTS, UTIL_MakeDir(deep.c_str()));
+    std::string file = pathIn(dir, "plain");
+    writeFile(file, "x");
+    EXPECT_EQ(UTIL_ERR_EXISTS, UTIL_MakeDir(file.c_str()));
+    EXPECT_EQ(UTIL_ERR_INVALID_ARGUMENT, UTIL_MakeDir(""));
+}
+
+TEST(UtilityTest, ProjectDirIsTheProgramsFolder)
+{
+    char dir[4096];
+    ASSERT_EQ(UTIL_OK, UTIL_GetProjectDir(dir, sizeof dir));
+    EXPECT_EQ(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(), dir);
+    char tiny[2];
+    EXPECT_EQ(UTIL_ERR_TOO_LONG, UTIL_GetProjectDir(tiny, sizeof tiny));
+}
+
+TEST(UtilityTest, FirstAndNextFileListMatchingNormalFilesByName)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.jpg", "a.jpg", "c.txt", ".hidden.jpg", "A.JPG"})
+        writeFile(pathIn(dir, name), "x");
+    QDir(dir.path()).mkdir("folder.jpg");
+    char pattern[UTIL_MAX_PATHNAME_LEN];
+    ASSERT_EQ(UTIL_OK, UTIL_MakePathname(dir.path().toUtf8().constData(), "*.jpg", pattern, sizeof pattern));
+
+    std::vector<std::string> found;
+    char name[UTIL_MAX_PATHNAME_LEN];
+    for (int status = UTIL_GetFirstFile(pattern, name, sizeof name); status == UTIL_OK;
+         status = UTIL_GetNextFile(name, sizeof name))
+        found.push_back(name);
+#ifdef _WIN32
+    const std::vector<std::string> expect = {"A.JPG", "a.jpg", "b.jpg"};
+#else
+    const std::vector<std::string> expect = {"a.jpg", "b.jpg"};
+#endif
+    EXPECT_EQ(expect, found);
+    EXPECT_EQ(UTIL_ERR_NO_MORE_FILES, UTIL_GetNextFile(name, sizeof name));
+
+    std::string missing = pathIn(dir, "nowhere/*.jpg");
+    EXPECT_EQ(UTIL_ERR_NO_MORE_FILES, UTIL_GetFirstFile(missing.c_str(), name, sizeof name));
+}
+
+TEST(UtilityTest, CopyDeleteExistsAndRename)
+{
+    QTemporaryDir dir;
+    std::string a = pathIn(dir, "a.bin"), b = pathIn(dir, "b.bin"), c = pathIn(dir, "c.bin");
+    writeFile(a, std::string("one\0two", 7));
+    writeFile(b, "old");
+    EXPECT_EQ(UTIL_OK, UTIL_CopyFile(a.c_str(), b.c_str()));
+    EXPECT_EQ(std::string("one\0two", 7), readFile(b));
+    EXPECT_EQ(UTIL_ERR_NOT_FOUND, UTIL_CopyFile(c.c_str(), b.c_str()));
+    EXPECT_EQ(std::string("one\0two", 7), readFile(b));
+
+    long long size = -1;
+    EXPECT_EQ(1, UTIL_FileExists(a.c_str(), &size));
+    EXPECT_EQ(7, size);
+    EXPECT_EQ(0, UTIL_FileExists(c.c_str(), &size));
+    EXPECT_EQ(0, size);
+    EXPECT_EQ(0, UTIL_FileExists(dir.path().toUtf8().constData(), nullptr));
+
+    // A taken name is never overwritten by a plain rename.
+    EXPECT_EQ(UTIL_ERR_EXISTS, UTIL_RenameFile(a.c_str(), b.c_str()));
+    EXPECT_EQ(1, UTIL_FileExists(a.c_str(), nullptr));
+    EXPECT_EQ(UTIL_OK, UTIL_RenameFile(a.c_str(), c.c_str()));
+    EXPECT_EQ(0, UTIL_FileExists(a.c_str(), nullptr));
+    EXPECT_EQ(UTIL_ERR_NOT_FOUND, UTIL_RenameFile(a.c_str(), pathIn(dir, "d.bin").c_str()));
+
+    writeFile(a, "new");
+    EXPECT_EQ(UTIL_OK, UTIL_RenameReplace(a.c_str(), b.c_str()));
+    EXPECT_EQ("new", readFile(b));
+    EXPECT_EQ(0, UTIL_FileExists(a.c_str(), nullptr));
+
+    EXPECT_EQ(UTIL_OK, UTIL_DeleteFile(b.c_str()));
+    EXPECT_EQ(UTIL_ERR_NOT_FOUND, UTIL_DeleteFile(b.c_str()));
+    EXPECT_EQ((QStringList{"c.bin"}), entries(dir));
+}
+
+TEST(UtilityTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    std::string target = pathIn(dir, "appdata.dat");
+    std::string first(3000, 'a');
+    EXPECT_EQ(UTIL_OK, UTIL_WriteFileAtomic(target.c_str(), first.data(), first.size()));
+    EXPECT_EQ(first, readFile(target));
+    QFile::setPermissions(QString::fromStdString(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    int handle = 0;
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileOpen(target.c_str(), &handle));
+    EXPECT_EQ(UTIL_OK, UTIL_AtomicFileWrite(handle, "part one,", 9));
+    EXPECT_EQ(first, readFile(target));  // nothing shows until the commit
+    EXPECT_EQ(UTIL_OK, UTIL_AtomicFileWrite(handle, "part two", 8));
+    EXPECT_EQ(UTIL_OK, UTIL_AtomicFileCommit(handle));
+    EXPECT_EQ("part one,part two", readFile(target));
+    // The replaced file's rights are kept (a new file would be readable by others).
+    QFileDevice::Permissions rights = QFileInfo(QString::fromStdString(target)).permissions();
+    EXPECT_TRUE(rights & QFileDevice::WriteOwner);
+    EXPECT_FALSE(rights & QFileDevice::ReadOther);
+    EXPECT_EQ(UTIL_ERR_INVALID_HANDLE, UTIL_AtomicFileWrite(handle, "x", 1));
+    EXPECT_EQ(UTIL_ERR_INVALID_HANDLE, UTIL_AtomicFileCommit(handle));
+
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileOpen(target.c_str(), &handle));
+    EXPECT_EQ(UTIL_OK, UTIL_AtomicFileWrite(handle, "abandoned", 9));
+    UTIL_AtomicFileAbort(handle);
+    EXPECT_EQ("part one,part two", readFile(target));
+    EXPECT_EQ((QStringList{"appdata.dat"}), entries(dir));
+
+    std::string nowhere = pathIn(dir, "missing/appdata.dat");
+    EXPECT_EQ(UTIL_ERR_NOT_FOUND, UTIL_WriteFileAtomic(nowhere.c_str(), "x", 1));
+    EXPECT_EQ(UTIL_ERR_INVALID_ARGUMENT, UTIL_WriteFileAtomic(dir.path().toUtf8().constData(), "x", 1));
+    EXPECT_EQ(UTIL_OK, UTIL_WriteFileAtomic(target.c_str(), nullptr, 0));
+    EXPECT_EQ("", readFile(target));
+}
+
+TEST(UtilityTest, LaunchAndDesktopOpenPassArgumentsWithoutAShell)
+{
+    QTemporaryDir dir;
+    // A shell would split these names and run the second command.
+    std::string odd = pathIn(dir, "a b; touch c");
+    const char *args[] = {odd.c_str(), nullptr};
+    ASSERT_EQ(UTIL_OK, UTIL_LaunchExecutable("touch", args));
+    ASSERT_TRUE(waitForFile(odd));
+    EXPECT_EQ(0, UTIL_FileExists(pathIn(dir, "c").c_str(), nullptr));
+    EXPECT_EQ(UTIL_ERR_LAUNCH, UTIL_LaunchExecutable(pathIn(dir, "no-such-program").c_str(), nullptr));
+
+    qputenv("ORVFMD_DESKTOP_OPENER", "touch");
+    QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    // A relative name starting with '-' reaches the opener as an absolute path.
+    EXPECT_EQ(UTIL_OK, UTIL_OpenWithDesktop("-report $(x).pdf"));
+    QDir::setCurrent(previous);
+    qunsetenv("ORVFMD_DESKTOP_OPENER");
+    EXPECT_TRUE(waitForFile(pathIn(dir, "-report $(x).pdf")));
+}
+
+namespace {
+void collect(const char *text, void *data)
+{
+    *(std::string *)data += text;
+}
+} // namespace
+
+TEST(UtilityTest, DebugTraceFormatsAndReachesTheSink)
+{
+    std::string trace;
+    UTIL_SetDebugTraceSink(collect, &trace);
+    EXPECT_EQ(18, UTIL_DebugPrintf("Removed %d (%s)\r\n", 3, "100%"));
+    std::string longText(2000, 'z');
+    UTIL_DebugPrintf("%s|", longText.c_str());
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
+    UTIL_DebugPrintf("not collected\n");
+    EXPECT_EQ("Removed 3 (100%)\r\n" + longText + "|", trace);
+}
+
+TEST(UtilityTest, DelayWaitsAtLeastItsTimeOnAMonotonicTimer)
+{
+    double before = UTIL_Timer();
+    UTIL_Delay(0.02);
+    double after = UTIL_Timer();
+    EXPECT_GE(after - before, 0.019);
+    UTIL_Delay(0.0);
+    UTIL_Delay(-1.0);
+    EXPECT_GE(UTIL_Timer(), after);
+}
