@@ -2,6 +2,8 @@
 
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowUI.h"
+#include "panels/ReportUI.h"
 #include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 
@@ -9,7 +11,9 @@
 //   MAINWINDOWUI_Register();   (panels/MainWindowUI.h)
 void PANELS_RegisterAll(void)
 {
+    MAINWINDOWUI_Register();
     MAINWINDOWDIALOGS_Register();
+    REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();
 }

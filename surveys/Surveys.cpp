@@ -8,6 +8,7 @@
 #include "platform/lists/List.h"
 #include "platform/threads/TSQ.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/ReportProgressPanel.h"
 #include "surveys/MyFileUtils.h"
@@ -74,23 +75,20 @@ static SurveyViews gViews = kDefaultViews;
 
 // ---- texts -----------------------------------------------------------------
 
-// Length of the longest prefix of text[0..length) that does not end inside
-// a UTF-8 sequence. Bytes that are no UTF-8 lead (Windows-1252 text) stay.
-static size_t Utf8Boundary(const char *text, size_t length)
+// How many of the bytes before text[keep] to keep so that a cut at keep
+// does not split a UTF-8 character: when the first byte dropped continues a
+// character, that character goes. Bytes that are no UTF-8 (Windows-1252
+// text) are cut where they stand.
+static size_t CutLength(const char *text, size_t keep)
 {
-    size_t i = length;
-    int continuation = 0;
-    while (i > 0 && continuation < 3 && ((unsigned char)text[i - 1] & 0xC0) == 0x80) {
+    if (((unsigned char)text[keep] & 0xC0) != 0x80)
+        return keep;
+    size_t i = keep;
+    while (i > 0 && keep - i < 3 && ((unsigned char)text[i - 1] & 0xC0) == 0x80)
         i--;
-        continuation++;
-    }
-    if (i == 0)
-        return length;
-    unsigned char lead = (unsigned char)text[i - 1];
-    size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (need > 1 && (size_t)continuation + 1 < need)
+    if (i > 0 && (unsigned char)text[i - 1] >= 0xC0)
         return i - 1;
-    return length;
+    return keep;
 }
 
 // Makes a fixed text field of width bytes a terminated text: a field without
@@ -100,7 +98,7 @@ static void CleanTextField(char *field, size_t width)
 {
     size_t length = strnlen(field, width);
     if (length == width)
-        length = Utf8Boundary(field, width - 1);
+        length = CutLength(field, width - 1);
     memset(field + length, 0, width - length);
 }
 
@@ -109,7 +107,7 @@ static void CopyText(char *field, size_t width, const char *text)
 {
     size_t length = text ? strnlen(text, width) : 0;
     if (length >= width)
-        length = Utf8Boundary(text, width - 1);
+        length = CutLength(text, width - 1);
     memset(field, 0, width);
     if (length)
         memcpy(field, text, length);
@@ -132,22 +130,31 @@ static void CleanSurveyTexts(SurveyRecord *s)
 
 // ---- views and pop-ups -------------------------------------------------------
 
-// The ui layer's calls. Until its pop-ups exist every question is answered
-// as cancelled and no file is chosen.
-static void ProcessEvents(void) {}
-static void ShowMessage(const char *text) { LogPrintf("%s", text); }
-static int AskQuestion(const char *title, const char *message, const char *button1, const char *button2,
-                       const char *button3, int escapeButton)
+static void ProcessEvents(void)
 {
-    (void)title, (void)message, (void)button1, (void)button2, (void)button3;
-    return escapeButton;
+    UI_ProcessSystemEvents();
 }
+
+static void ShowMessage(const char *text)
+{
+    UI_MessagePopup(TEXT_GetAppName(), text);
+}
+
+// The generic question: the number of the button chosen.
+static int AskQuestion(const char *title, const char *message, const char *button1, const char *button2,
+                       const char *button3, int enterButton, int escapeButton)
+{
+    return UI_GenericMessagePopup(title, message, button1, button2, button3, enterButton, escapeButton);
+}
+
 static int AskFile(const char *folder, const char *title, int save, char *path, size_t size)
 {
-    (void)folder, (void)title, (void)save, (void)size;
-    path[0] = '\0';
-    return 0;
+    const char *pattern = "*" SURVEY_FILE_EXTENSION;
+    int answer = UI_FileSelectPopup(folder, pattern, pattern, title, save ? UI_FILE_BUTTON_SAVE : UI_FILE_BUTTON_LOAD,
+                                    0, 1, path, size);
+    return answer == UI_POPUP_SELECTED;
 }
+
 static void RebuildRecentMenu(void) {}
 
 void SURVEYS_SetViews(const SurveyViews *views)
@@ -182,7 +189,8 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     char message[400];
     snprintf(message, sizeof message, "Confirm %s of Test Results number %d\r\rLocation = %.64s\rID = %.64s\r",
              action, row, test->acLocation, test->acID);
-    return AskQuestion(title, message, button, "__Cancel", nullptr, 2);
+    // Enter gives the harmless answer.
+    return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
 }
 
 // Survey file dialog starting in the folder of the most recent survey; a
@@ -1120,10 +1128,9 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
 {
     *survey = nullptr;
     int k = SURVEYS_GetNumberOfRecordsInFile(path);
-    long long size = 0;
     FILE *file = nullptr;
-    if (path && UTIL_FileExists(path, &size))
-        file = fopen(path, "rb");
+    if (path && UTIL_FileExists(path, nullptr))
+        file = fopen(path, "rb"); // a folder is no survey file
     if (!file) {
         LogPrintf("SURVEYS_ReadFromFile :: fopen Error %s", path ? path : "");
         return FMD_ERR__SURVEY_FILE;
@@ -1154,17 +1161,15 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
         return FMD_ERR__DMA;
     }
 
-    // The header's count is believed only as far as the file can hold it.
-    long long headerSize = version == 1 ? SURVEY_FILE_HEADER_V1_SIZE : SURVEY_FILE_HEADER_SIZE;
-    long long recordSize = version == 1 ? SURVEY_FILE_TEST_V1_SIZE : SURVEY_FILE_TEST_SIZE;
-    long long capacity = size > headerSize ? (size - headerSize) / recordSize : 0;
     int n = header.iNumberOfTests;
-    int readable = (long long)n > capacity ? (int)capacity : n;
     if (n == 0) {
         LogPrintf("SURVEYS_ReadFromFile :: Survey Is Empty %s", path);
         result = FMD_ERR__SURVEY_IS_EMPTY;
     }
-    for (int i = 1; i <= readable && result == FMD_ERR__SUCCESS; i++) {
+    // The loop ends at the first short read, so a header that announces
+    // more tests than the file holds costs nothing; the bar is scaled by
+    // what the file holds and never runs past it.
+    for (int i = 1; i <= n && result == FMD_ERR__SUCCESS; i++) {
         FMDTestRecord t;
         memset(&t, 0, sizeof t);
         result = SURVEYS_ReadTestByFileVersion(file, version, &t);
@@ -1180,10 +1185,6 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
             LogPrintf("SURVEYS_ReadFromFile :: User Cancelled");
             result = FMD_ERR__CANCELLED;
         }
-    }
-    if (result == FMD_ERR__SUCCESS && readable < n) {
-        LogPrintf("SURVEYS_ReadFromFile :: %d Tests in Header, %d in File %s", n, readable, path);
-        result = FMD_ERR__FILE_READ;
     }
     s->iNumberOfTests = LIST_NumItems(s->hTestList);
     s->iUnsaved = 0;
@@ -1457,7 +1458,7 @@ int SURVEYS_CheckIfUnsaved(void)
     char message[400];
     snprintf(message, sizeof message,
              "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
-    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 3);
+    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
     if (answer == 1)
         return SaveFromMenu() == FMD_ERR__SUCCESS ? 1 : 3; // go on only when saved
     return answer == 2 ? 2 : 3;

@@ -152,8 +152,9 @@ TEST_F(SystemTestModule, RecordedResultIsStoredFieldByField)
     // Nothing but the file itself is left beside it.
     for (const auto &entry : fs::directory_iterator(fs::path(file).parent_path())) {
         std::string name = entry.path().filename().string();
-        if (name.find("SystemTest") != std::string::npos)
+        if (name.find("SystemTest") != std::string::npos) {
             EXPECT_EQ(name, "SystemTestResults.dat");
+        }
     }
 }
 
