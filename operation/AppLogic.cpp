@@ -675,6 +675,9 @@ int APPLOGIC_EventUpdate(int event, const void *record)
 {
     if (event == APPLOGIC_EVENT__DISCONNECTED) {
         memset(&gAppStatus.sStatus, 0, sizeof(gAppStatus.sStatus));
+        // The link is gone: nothing may go on treating it as verified
+        // (menus, LEDs, shutdown) until a new link check passes.
+        gAppStatus.uiFlags &= ~(uint32_t)APP_FLAG__LINK_VERIFIED;
         FMDTEST_ClearResults();
         MAINPANEL_SetComsActivityLEDAndStatusMessage(COMMS_STATUS__ERROR);
         connectMenuState(0);
