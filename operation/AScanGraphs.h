@@ -43,6 +43,14 @@ void ASCANGRAPH_UpdateXAxisRange(void);
 // X axis 0 .. the system test's A-scan range (mm, shown in the display unit).
 void ASCANGRAPH_SetXAxisRangeForSystemTest(unsigned int rangeMm);
 
+// The plot handle of a slot's trace; 0 when the slot is empty or outside 0..10.
+int ASCANGRAPH_GetSlotPlotHandle(int slot);
+
+// The plot handle of a marker (ASCANGRAPH_MARKER_*); 0 when it is not drawn.
+#define ASCANGRAPH_MARKER_DIAMETER 1
+#define ASCANGRAPH_MARKER_FLOODED 2
+int ASCANGRAPH_GetMarkerPlotHandle(int marker);
+
 // The blue member diameter line, once the member details are set.
 void ASCANGRAPH_MarkMemberDiameterOnXAxis(void);
 

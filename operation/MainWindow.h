@@ -8,6 +8,8 @@
 #ifndef ORVFMD_MAINWINDOW_H
 #define ORVFMD_MAINWINDOW_H
 
+#include <stddef.h>
+
 struct FMDTestRecord;
 struct SystemTestRecord;
 
@@ -40,6 +42,14 @@ void MAINPANEL_UpdateFMDTestSettings(void);
 // Probe, contact and system test LEDs, the system status line and all
 // state-dependent dimming.
 void MAINPANEL_UpdateFromStatus(void);
+
+// The system status line for an application state into out; returns 1, or
+// 0 when that state leaves the line as it stands (out untouched).
+int MAINPANEL_GetSystemStatusText(int state, char *out, size_t size);
+
+// Whether the graph and result boxes are dimmed in a state (a test shown
+// from the survey keeps them undimmed in every state).
+int MAINPANEL_IsResultAreaDimmed(int state);
 
 // Comms LED and comms status line for a CommsStatus, then the status display.
 void MAINPANEL_SetComsActivityLEDAndStatusMessage(int status);

@@ -9,10 +9,7 @@
 #ifndef ORVFMD_REPORTPROGRESSPANEL_H
 #define ORVFMD_REPORTPROGRESSPANEL_H
 
-// Panel 2 of ReportUI: its progress bar and Cancel button.
-#define REPORTPROGRESS_PANEL 2
-#define REPORTPROGRESS_BAR 2
-#define REPORTPROGRESS_CANCEL 3
+// The pop-up is panel PROGRESS_PANEL of ReportUI (panels/ReportUI.h).
 
 // Clears the cancel flag and the running total, loads and shows the pop-up,
 // processes events once and waits 0.1 s. Returns the pop-up's handle (as the

@@ -8,6 +8,7 @@
 #include "platform/lists/List.h"
 #include "platform/threads/TSQ.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/ReportProgressPanel.h"
 #include "surveys/MyFileUtils.h"
@@ -129,22 +130,31 @@ static void CleanSurveyTexts(SurveyRecord *s)
 
 // ---- views and pop-ups -------------------------------------------------------
 
-// The ui layer's calls. Until its pop-ups exist every question is answered
-// as cancelled and no file is chosen.
-static void ProcessEvents(void) {}
-static void ShowMessage(const char *text) { LogPrintf("%s", text); }
-static int AskQuestion(const char *title, const char *message, const char *button1, const char *button2,
-                       const char *button3, int escapeButton)
+static void ProcessEvents(void)
 {
-    (void)title, (void)message, (void)button1, (void)button2, (void)button3;
-    return escapeButton;
+    UI_ProcessSystemEvents();
 }
+
+static void ShowMessage(const char *text)
+{
+    UI_MessagePopup(TEXT_GetAppName(), text);
+}
+
+// The generic question: the number of the button chosen.
+static int AskQuestion(const char *title, const char *message, const char *button1, const char *button2,
+                       const char *button3, int enterButton, int escapeButton)
+{
+    return UI_GenericMessagePopup(title, message, button1, button2, button3, enterButton, escapeButton);
+}
+
 static int AskFile(const char *folder, const char *title, int save, char *path, size_t size)
 {
-    (void)folder, (void)title, (void)save, (void)size;
-    path[0] = '\0';
-    return 0;
+    const char *pattern = "*" SURVEY_FILE_EXTENSION;
+    int answer = UI_FileSelectPopup(folder, pattern, pattern, title, save ? UI_FILE_BUTTON_SAVE : UI_FILE_BUTTON_LOAD,
+                                    0, 1, path, size);
+    return answer == UI_POPUP_SELECTED;
 }
+
 static void RebuildRecentMenu(void) {}
 
 void SURVEYS_SetViews(const SurveyViews *views)
@@ -179,7 +189,8 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     char message[400];
     snprintf(message, sizeof message, "Confirm %s of Test Results number %d\r\rLocation = %.64s\rID = %.64s\r",
              action, row, test->acLocation, test->acID);
-    return AskQuestion(title, message, button, "__Cancel", nullptr, 2);
+    // Enter gives the harmless answer.
+    return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
 }
 
 // Survey file dialog starting in the folder of the most recent survey; a
@@ -1447,7 +1458,7 @@ int SURVEYS_CheckIfUnsaved(void)
     char message[400];
     snprintf(message, sizeof message,
              "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
-    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 3);
+    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
     if (answer == 1)
         return SaveFromMenu() == FMD_ERR__SUCCESS ? 1 : 3; // go on only when saved
     return answer == 2 ? 2 : 3;

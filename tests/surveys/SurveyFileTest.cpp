@@ -3,6 +3,8 @@
 #include "fixtures/SurveyFileImages.h"
 #include "operation/AppLog.h"
 #include "operation/TextStrings.h"
+#include "panels/ReportUI.h"
+#include "platform/ui/UI.h"
 #include "reports/ReportProgressPanel.h"
 
 #include <csignal>
@@ -18,8 +20,6 @@ namespace fs = std::filesystem;
 namespace sf = surveyfile;
 
 namespace {
-
-const int kCommit = 1;
 
 std::string LogText()
 {
@@ -64,52 +64,52 @@ std::string Text(const char *field, size_t width) { return std::string(field, st
 void ExpectCycle(const FMDCycleResult &c, const sf::Cycle &f, int slot)
 {
     SCOPED_TRACE("cycle " + std::to_string(slot));
-    EXPECT_EQ(c.iSize, 681);
-    EXPECT_EQ(c.iFloodedPosition, f.floodedPosition);
-    EXPECT_EQ(c.iMemberSize, f.memberSize);
-    EXPECT_EQ(c.iValue12, f.value12);
-    EXPECT_EQ(c.iLevelIndex, f.levelIndex);
-    EXPECT_EQ(c.iFMDModeSettingA, f.modeSettingA);
-    EXPECT_EQ(c.ucTxMode, f.txMode);
-    EXPECT_EQ(c.iValue23, f.value23);
-    EXPECT_EQ(c.iCycleNumber, f.cycleNumber);
-    EXPECT_EQ(c.iGain, f.gain);
-    EXPECT_EQ(c.iValue29, f.value29);
-    EXPECT_EQ(c.iValue31, f.value31);
-    EXPECT_EQ(c.iValue33, f.value33);
+    EXPECT_EQ(+c.iSize, 681);
+    EXPECT_EQ(+c.iFloodedPosition, f.floodedPosition);
+    EXPECT_EQ(+c.iMemberSize, f.memberSize);
+    EXPECT_EQ(+c.iValue12, f.value12);
+    EXPECT_EQ(+c.iLevelIndex, f.levelIndex);
+    EXPECT_EQ(+c.iFMDModeSettingA, f.modeSettingA);
+    EXPECT_EQ(+c.ucTxMode, f.txMode);
+    EXPECT_EQ(+c.iValue23, f.value23);
+    EXPECT_EQ(+c.iCycleNumber, f.cycleNumber);
+    EXPECT_EQ(+c.iGain, f.gain);
+    EXPECT_EQ(+c.iValue29, f.value29);
+    EXPECT_EQ(+c.iValue31, f.value31);
+    EXPECT_EQ(+c.iValue33, f.value33);
     EXPECT_EQ(0, std::memcmp(c.aucAScan, f.ascan, sizeof f.ascan));
-    EXPECT_EQ(c.uiCycleStatus, f.status);
+    EXPECT_EQ(+c.uiCycleStatus, f.status);
 }
 
 // Every field of a test read back against the values the image was built from.
 void ExpectTest(const FMDTestRecord &t, const sf::Test &f, bool versionOne)
 {
-    EXPECT_EQ(t.iSize, 2839);
-    EXPECT_EQ(t.iVersion, f.version);
-    EXPECT_EQ(t.uiTestTime, f.testTime);
+    EXPECT_EQ(+t.iSize, 2839);
+    EXPECT_EQ(+t.iVersion, f.version);
+    EXPECT_EQ(+t.uiTestTime, f.testTime);
     const int32_t local[9] = {t.sLocalTime.iSec,  t.sLocalTime.iMin,  t.sLocalTime.iHour,
                               t.sLocalTime.iMDay, t.sLocalTime.iMon,  t.sLocalTime.iYear,
                               t.sLocalTime.iWDay, t.sLocalTime.iYDay, t.sLocalTime.iIsDst};
     for (int i = 0; i < 9; i++)
         EXPECT_EQ(local[i], f.localTime[i]) << "local time " << i;
-    EXPECT_EQ(t.iResult, f.result);
-    EXPECT_EQ(t.uiFloodedPosition, f.floodedPosition);
-    EXPECT_EQ(t.uiMemberSize, f.memberSize);
+    EXPECT_EQ(+t.iResult, f.result);
+    EXPECT_EQ(+t.uiFloodedPosition, f.floodedPosition);
+    EXPECT_EQ(+t.uiMemberSize, f.memberSize);
     EXPECT_EQ(Text(t.acNotes, 255), f.notes);
     EXPECT_EQ(Text(t.acID, 64), f.id);
     EXPECT_EQ(Text(t.acPosition, 64), f.position);
     EXPECT_EQ(Text(t.acOverrideReason, 255), f.overrideReason);
     EXPECT_EQ(Text(t.acLocation, 64), versionOne ? "" : f.location);
-    EXPECT_EQ(t.iSurfaceCondition, f.surfaceCondition);
-    EXPECT_EQ(t.uiSurfacePreparation, versionOne ? 0 : f.surfacePreparation);
-    EXPECT_EQ(t.iClockPosition, f.clockPosition);
-    EXPECT_EQ(t.iMemberType, f.memberType);
+    EXPECT_EQ(+t.iSurfaceCondition, f.surfaceCondition);
+    EXPECT_EQ(+t.uiSurfacePreparation, versionOne ? 0 : f.surfacePreparation);
+    EXPECT_EQ(+t.iClockPosition, f.clockPosition);
+    EXPECT_EQ(+t.iMemberType, f.memberType);
     for (int c = 0; c < 3; c++)
         ExpectCycle(t.asCycles[c], f.cycles[c], c);
-    EXPECT_EQ(t.iCyclesReceived, f.cyclesReceived);
-    EXPECT_EQ(t.uiSystemTestTime, f.systemTestTime);
-    EXPECT_EQ(t.dWallThickness, f.wallThickness);
-    EXPECT_EQ(t.uiFlags, f.flags | FMD_TEST_FLAG__LOGGED);
+    EXPECT_EQ(+t.iCyclesReceived, f.cyclesReceived);
+    EXPECT_EQ(+t.uiSystemTestTime, f.systemTestTime);
+    EXPECT_EQ(+t.dWallThickness, f.wallThickness);
+    EXPECT_EQ(+t.uiFlags, f.flags | FMD_TEST_FLAG__LOGGED);
 }
 
 void ExpectHeader(const SurveyRecord *s, const sf::Header &h, const char *fileName)
@@ -125,9 +125,9 @@ void ExpectHeader(const SurveyRecord *s, const sf::Header &h, const char *fileNa
     EXPECT_EQ(Text(s->acReportNumber, 64), h.reportNumber);
     EXPECT_EQ(Text(s->acSurveyor, 255), h.surveyor);
     EXPECT_EQ(Text(s->acNotes, 255), h.notes);
-    EXPECT_EQ(s->iSurveyType, h.surveyType);
-    EXPECT_EQ(s->iEndOfWorkPackage, 0);
-    EXPECT_EQ(s->iUnsaved, 0);
+    EXPECT_EQ(+s->iSurveyType, h.surveyType);
+    EXPECT_EQ(+s->iEndOfWorkPackage, 0);
+    EXPECT_EQ(+s->iUnsaved, 0);
 }
 
 TEST_F(SurveyFile, AOneTestSurveyReadsAndWritesBackByteForByte)
@@ -228,7 +228,7 @@ TEST_F(SurveyFile, ASurveyWithoutTestsKeepsItsDetails)
     EXPECT_EQ(SURVEYS_ReadFromFile(path.c_str()), FMD_ERR__SURVEY_IS_EMPTY);
     EXPECT_STREQ(SURVEY_Get()->acTitle, "Empty but named");
     EXPECT_STREQ(SURVEY_Get()->acClient, "Client X");
-    EXPECT_EQ(SURVEY_Get()->iSurveyType, SURVEY_TYPE__WORKPACKAGE_FIXED);
+    EXPECT_EQ(+SURVEY_Get()->iSurveyType, SURVEY_TYPE__WORKPACKAGE_FIXED);
     EXPECT_NE(NewLog().find("SURVEYS_ReadFromFile :: Survey Is Empty " + path), std::string::npos);
 }
 
@@ -355,7 +355,7 @@ TEST_F(SurveyFile, DamagedFilesGiveTheirCodeAndKeepWhatWasRead)
         } else {
             EXPECT_STREQ(SURVEY_Get()->acTitle, sf::SampleHeader().title.c_str());
             EXPECT_EQ(SURVEYS_NumberOfTestResults(), d.tests);
-            EXPECT_EQ(SURVEY_Get()->iUnsaved, 0);
+            EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
         }
     }
 }
@@ -426,7 +426,7 @@ TEST_F(SurveyFile, ProgressIsShownFromFiftyTests)
 void CancelAfterFirst(int show, int, int value)
 {
     if (show && value == 1)
-        cbReportProgressControls(0, REPORTPROGRESS_CANCEL, kCommit, nullptr, 0, 0);
+        cbReportProgressControls(0, PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
 }
 
 TEST_F(SurveyFile, ACancelledWriteLeavesTheOldFile)
@@ -442,7 +442,7 @@ TEST_F(SurveyFile, ACancelledWriteLeavesTheOldFile)
     MarkLog();
     EXPECT_EQ(SURVEYS_WriteToFile(path.c_str()), FMD_ERR__CANCELLED);
     EXPECT_TRUE(sf::ReadFile(path) == before);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
     EXPECT_NE(NewLog().find("SURVEYS_WriteToFile :: User Cancelled"), std::string::npos);
     for (const auto &entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "keep.osf") << "no temporary file is left";
@@ -450,7 +450,7 @@ TEST_F(SurveyFile, ACancelledWriteLeavesTheOldFile)
 
 TEST_F(SurveyFile, ACancelLeftFromAReportDoesNotStopATransfer)
 {
-    cbReportProgressControls(0, REPORTPROGRESS_CANCEL, kCommit, nullptr, 0, 0);
+    cbReportProgressControls(0, PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_EQ(PROGRESSPANEL_GetUserCancelled(), 1);
     std::vector<FMDTestRecord> tests(60, MakeTest(FMD_RESULT__DRY, "C"));
     FillSurvey(tests);
@@ -483,7 +483,7 @@ TEST_F(SurveyFile, AFileThatCannotBeCreatedIsCode24)
         EXPECT_NE(NewLog().find("SURVEYS_WriteToFile :: fopen failed"), std::string::npos);
     }
     EXPECT_TRUE(fs::is_directory(folder / "taken.osf" / "inside"));
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
 }
 
 #ifndef _WIN32
@@ -523,7 +523,7 @@ TEST_F(SurveyFile, AFullDiskIsCode23AndLeavesTheOldFile)
     }
     EXPECT_EQ(result, FMD_ERR__FILE_WRITE);
     EXPECT_TRUE(sf::ReadFile(path) == before);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
     for (const auto &entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "full.osf") << "no temporary file is left";
 }

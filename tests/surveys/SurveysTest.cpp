@@ -19,17 +19,17 @@ TEST_F(SurveyStore, StartsWithAnEmptyFreeSurveyTitledNewSurvey)
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->acTitle, "New Survey");
     EXPECT_STREQ(s->acFilename, "");
-    EXPECT_EQ(s->iSurveyType, SURVEY_TYPE__FREE);
-    EXPECT_EQ(s->iUnsaved, 0);
-    EXPECT_EQ(s->iEndOfWorkPackage, 0);
+    EXPECT_EQ(+s->iSurveyType, SURVEY_TYPE__FREE);
+    EXPECT_EQ(+s->iUnsaved, 0);
+    EXPECT_EQ(+s->iEndOfWorkPackage, 0);
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 0);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 0);
     EXPECT_STREQ(SURVEYS_GetOpenSurveyFilename(), "");
     TestSummary summary;
     std::memset(&summary, 0xFF, sizeof summary);
     EXPECT_EQ(SURVEYS_GetTestSummary(&summary), 0);
-    EXPECT_EQ(summary.iTests, 0);
-    EXPECT_EQ(summary.iFirstNotRun, 0);
+    EXPECT_EQ(+summary.iTests, 0);
+    EXPECT_EQ(+summary.iFirstNotRun, 0);
 }
 
 TEST_F(SurveyStore, SummaryCountsEachResult)
@@ -87,7 +87,7 @@ TEST_F(SurveyStore, WithoutASurveyTheAccessorsAnswerEmpty)
     TestSummary summary;
     std::memset(&summary, 0x5A, sizeof summary);
     EXPECT_EQ(SURVEYS_GetTestSummary(&summary), 0);
-    EXPECT_EQ(summary.iTests, 0x5A5A5A5A) << "left untouched";
+    EXPECT_EQ(+summary.iTests, 0x5A5A5A5A) << "left untouched";
     for (int (*action)(int) : {SURVEYS_ViewTestResults, SURVEYS_EditTestSetup, SURVEYS_EditTestResults,
                                SURVEYS_InsertBlankTest, SURVEYS_ClearTestResults, SURVEYS_DeleteTestResults,
                                SURVEYS_SetNextTestInsertCursor, SURVEYS_LogAsObstructed})
@@ -108,8 +108,8 @@ TEST_F(SurveyStore, ARecordMadeFromAHeaderKeepsItsDetailsButNotItsList)
     SurveyRecord *s = SURVEY_Get();
     EXPECT_EQ(std::strlen(s->acTitle), sizeof s->acTitle - 1u);
     EXPECT_EQ(std::strlen(s->acStartDate), sizeof s->acStartDate - 1u);
-    EXPECT_EQ(s->iSurveyType, SURVEY_TYPE__WORKPACKAGE_FIXED);
-    EXPECT_EQ(s->iUnsaved, 0);
+    EXPECT_EQ(+s->iSurveyType, SURVEY_TYPE__WORKPACKAGE_FIXED);
+    EXPECT_EQ(+s->iUnsaved, 0);
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 0);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 0);
     EXPECT_GE(Views().info, 1) << "the info line is rewritten";
@@ -172,7 +172,7 @@ TEST_F(SurveyStore, CursorMovesBySurveyTypeAndMode)
         SURVEYS_InsertCursor_SetPosition(c.cursor);
         EXPECT_EQ(SURVEYS_InsertCursor_Update(c.mode), 0) << c.name;
         EXPECT_EQ(*SURVEYS_InsertCursor_Get(), c.wantCursor) << c.name;
-        EXPECT_EQ(SURVEY_Get()->iEndOfWorkPackage, c.wantEnd) << c.name;
+        EXPECT_EQ(+SURVEY_Get()->iEndOfWorkPackage, c.wantEnd) << c.name;
     }
 }
 
@@ -232,12 +232,12 @@ TEST_F(SurveyStore, LoggingIntoAFreeSurveyNumbersTheTests)
     EXPECT_STREQ(row.acID, "T1");
     EXPECT_STREQ(row.acLocation, "");
     EXPECT_STREQ(row.acNotes, "");
-    EXPECT_EQ(row.iSurfaceCondition, 0);
-    EXPECT_EQ(row.uiSurfacePreparation, 0);
+    EXPECT_EQ(+row.iSurfaceCondition, 0);
+    EXPECT_EQ(+row.uiSurfacePreparation, 0);
     EXPECT_TRUE(row.uiFlags & FMD_TEST_FLAG__LOGGED);
     EXPECT_TRUE(FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
-    EXPECT_EQ(SURVEY_Get()->iNumberOfTests, 1);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+SURVEY_Get()->iNumberOfTests, 1);
 
     CompleteCurrentTest(FL);
     ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0);
@@ -256,7 +256,7 @@ TEST_F(SurveyStore, IncompleteOrLoggedTestsAreRefused)
     SURVEY_Get()->iUnsaved = 0;
     EXPECT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 1) << "already logged";
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 1);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 0);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
 }
 
 TEST_F(SurveyStore, TheLogDialogDecides)
@@ -291,9 +291,9 @@ TEST_F(SurveyStore, AFreeSurveyFillsAnInsertedRowAtTheCursorWithANewId)
     ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"B10", "B13", "B12"}));
     FMDTestRecord row = Row(2);
-    EXPECT_EQ(row.iResult, FL);
+    EXPECT_EQ(+row.iResult, FL);
     EXPECT_STREQ(row.acLocation, "");
-    EXPECT_EQ(row.uiMemberSize, 300u);
+    EXPECT_EQ(+row.uiMemberSize, 300u);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 0);
 }
 
@@ -307,14 +307,14 @@ TEST_F(SurveyStore, AFixedWorkPackageIsFilledInOrderAndThenEnds)
         CompleteCurrentTest(DRY, 77, 4);
         ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0) << row;
         FMDTestRecord t = Row(row);
-        EXPECT_EQ(t.iResult, DRY);
+        EXPECT_EQ(+t.iResult, DRY);
         EXPECT_EQ(std::string(t.acID), "P" + std::to_string(row));
-        EXPECT_EQ(t.iMemberType, row - 1) << "the planned point's member type";
-        EXPECT_EQ(t.uiMemberSize, 900u + 100u * (unsigned)row);
+        EXPECT_EQ(+t.iMemberType, row - 1) << "the planned point's member type";
+        EXPECT_EQ(+t.uiMemberSize, 900u + 100u * (unsigned)row);
         EXPECT_EQ(*SURVEYS_InsertCursor_Get(), row < 3 ? row + 1 : 0);
     }
     EXPECT_STREQ(Row(1).acLocation, "Leg A");
-    EXPECT_EQ(SURVEY_Get()->iEndOfWorkPackage, 1);
+    EXPECT_EQ(+SURVEY_Get()->iEndOfWorkPackage, 1);
     CompleteCurrentTest(DRY);
     EXPECT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 1);
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 3);
@@ -332,7 +332,7 @@ TEST_F(SurveyStore, AnExtendableWorkPackageAppendsOnceItsPointsAreDone)
         ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0);
         EXPECT_EQ(*SURVEYS_InsertCursor_Get(), cursor);
     }
-    EXPECT_EQ(SURVEY_Get()->iEndOfWorkPackage, 1);
+    EXPECT_EQ(+SURVEY_Get()->iEndOfWorkPackage, 1);
     CompleteCurrentTest(DRY);
     ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0) << "an extendable package takes more";
     EXPECT_EQ(Ids(), (std::vector<std::string>{"W1", "W2", "W3", "W4", "W5", "W6"}));
@@ -347,17 +347,17 @@ TEST_F(SurveyStore, ObstructingAnotherRowKeepsTheCursorOnTheLastRow)
     EXPECT_EQ(SURVEYS_LogAsObstructed(2), 0);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 3);
     FMDTestRecord t = Row(2);
-    EXPECT_EQ(t.iResult, OB);
-    EXPECT_NE(t.uiTestTime, 0u);
-    EXPECT_EQ(t.uiFlags, 0u) << "no flag changes";
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+t.iResult, OB);
+    EXPECT_NE(+t.uiTestTime, 0u);
+    EXPECT_EQ(+t.uiFlags, 0u) << "no flag changes";
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
 }
 
 TEST_F(SurveyStore, ClearingRefusedLeavesTheRow)
 {
     FillSurvey({MakeTest(DRY, "C1", "Loc", 3, 640)});
     EXPECT_EQ(SURVEYS_ClearTestResults(2), FMD_ERR__LIST_EMPTY) << "past the end";
-    EXPECT_EQ(Row(1).iResult, DRY);
+    EXPECT_EQ(+Row(1).iResult, DRY);
 }
 
 // ---- row actions ----
@@ -401,9 +401,9 @@ TEST_F(SurveyStore, EditSetupAcceptedStoresTheRowAndPutsTheCursorOnIt)
     Views().setupAnswer = 0;
     Views().setupEdit = [](FMDTestRecord *t) { t->iMemberType = 4; };
     EXPECT_EQ(SURVEYS_EditTestSetup(2), 0);
-    EXPECT_EQ(Row(2).iMemberType, 4);
+    EXPECT_EQ(+Row(2).iMemberType, 4);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 2);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
 
     SURVEY_Get()->iSurveyType = 3;
     EXPECT_EQ(SURVEYS_EditTestSetup(1), 1) << "unknown survey type";
@@ -417,7 +417,7 @@ TEST_F(SurveyStore, EditResultsNeedsATestedRow)
     Views().logAnswer = 0;
     Views().logEdit = [](FMDTestRecord *t) { t->dWallThickness = 11.5; };
     EXPECT_EQ(SURVEYS_EditTestResults(2), 0);
-    EXPECT_EQ(Row(2).dWallThickness, 11.5);
+    EXPECT_EQ(+Row(2).dWallThickness, 11.5);
     EXPECT_EQ(Views().logEditFlags, std::vector<int>{1});
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 2);
 }
@@ -437,12 +437,12 @@ TEST_F(SurveyStore, InsertingABlankTestAddsANotRunRowAfterTheRow)
     EXPECT_EQ(SURVEYS_InsertBlankTest(1), 0);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"R1", "NEW", "R2"}));
     FMDTestRecord t = Row(2);
-    EXPECT_EQ(t.iResult, NR);
-    EXPECT_EQ(t.uiFlags, (uint32_t)FMD_TEST_FLAG__USER_INSERTED);
+    EXPECT_EQ(+t.iResult, NR);
+    EXPECT_EQ(+t.uiFlags, (uint32_t)FMD_TEST_FLAG__USER_INSERTED);
     EXPECT_STREQ(t.acLocation, "Brace");
     EXPECT_STREQ(t.acNotes, "");
-    EXPECT_EQ(t.iMemberType, 2);
-    EXPECT_EQ(t.uiMemberSize, 812u);
+    EXPECT_EQ(+t.iMemberType, 2);
+    EXPECT_EQ(+t.uiMemberSize, 812u);
     EXPECT_EQ(Views().setupFlags, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 2);
     EXPECT_EQ(SURVEYS_InsertBlankTest(4), FMD_ERR__LIST_EMPTY);
@@ -459,7 +459,7 @@ TEST_F(SurveyStore, SetNextTestTakesOnlyNotRunRows)
     EXPECT_EQ(SURVEYS_SetNextTestInsertCursor(2), 0);
     EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 2);
     EXPECT_EQ(SURVEYS_SetNextTestInsertCursor(3), FMD_ERR__RECORD_SIZE);
-    EXPECT_EQ(SURVEY_Get()->iUnsaved, 0);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
     SURVEY_Get()->iSurveyType = 5;
     EXPECT_EQ(SURVEYS_SetNextTestInsertCursor(2), FMD_ERR__LIST_EMPTY);
 }
