@@ -10,6 +10,18 @@
 #include <string.h>
 #include <time.h>
 
+// Thread-safe local time: the encoders run on the main thread while the
+// decoder runs on the receive-handler thread.
+static void localTimeOf(time_t when, struct tm *out)
+{
+    memset(out, 0, sizeof *out);
+#ifdef _WIN32
+    localtime_s(out, &when);
+#else
+    localtime_r(&when, out);
+#endif
+}
+
 // The last STATUS decoded; touched only on the receive-handler thread.
 static StatusMessage sLastStatus;
 
@@ -139,11 +151,9 @@ int RXMSGHANDLER_DecodeSystemTestResults(const uint8_t *frame, uint16_t length,
     SERBUFIF_Destroy(c);
     out->iSize = (int32_t)sizeof(SystemTestResultsMessage);
 
-    // localtime_r: the serial thread and the encoders take local time too.
     time_t now = time(nullptr);
     struct tm local;
-    memset(&local, 0, sizeof local);
-    localtime_r(&now, &local);
+    localTimeOf(now, &local);
     out->iTime = (int32_t)(int64_t)now;
     out->sLocalTime.iSec = local.tm_sec;
     out->sLocalTime.iMin = local.tm_min;
