@@ -22,7 +22,7 @@
 static int sEventQueue;
 static int sConnectionState = CONNECTION_STATE__DISCONNECTED;
 static int sStateChanged;
-static int sDisconnecting;
+static int sDisconnecting; // re-entry guard: a link is being torn down
 
 // Queue handles: written on the main thread (transmit) or the
 // receive-handler thread (receive), read by the serial thread.
@@ -418,9 +418,15 @@ int CONNECTION_ConnectToGauge(const SubseaConnectionSettings *settings)
     if (sDisconnecting)
         return FMD_ERR__SERIAL_THREAD;
     // An earlier link may still run (a link error or time-out left the
-    // connecting states without a disconnect): one link at a time.
-    if (linkResourcesExist() && stopLink() != FMD_ERR__SUCCESS)
-        return FMD_ERR__SERIAL_THREAD;
+    // connecting states without a disconnect): one link at a time. Its
+    // events are stale while it is stopped, as during a disconnect.
+    if (linkResourcesExist()) {
+        sDisconnecting = 1;
+        int stopped = stopLink();
+        sDisconnecting = 0;
+        if (stopped != FMD_ERR__SUCCESS)
+            return FMD_ERR__SERIAL_THREAD;
+    }
     flushLinkEvents();
     CONNECTION_ChangeState(CONNECTION_STATE__CONNECTING);
 

@@ -7,10 +7,13 @@
 #include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
+#include "operation/MainMenu.h"
 #include "operation/MainPanelSetup.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
+#include "panels/MainWindowUI.h"
 #include "platform/rs232/RS232.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/Surveys.h"
@@ -85,7 +88,12 @@ static void startFolders(void)
 // Steps whose results are not examined: each module logs its own failures.
 static bool startUp(void)
 {
-    // The main and status windows load here, with the window layer.
+    ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    if (ghMainPanel < 0)
+        return false;
+    ghStatusPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, STATUSPANEL);
+    if (ghStatusPanel < 0)
+        return false;
     startFolders();
     APPLOGIC_Initialise();
     APPSETTINGS_LoadSettings();
@@ -94,15 +102,19 @@ static bool startUp(void)
     MAINPANEL_TitleBar_Update();
     MAINPANELSETUP_ResizeMainPanel(gAppSettings.iWindowLeft, gAppSettings.iWindowTop,
                                    gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
-    // The main window is shown here, with the window layer.
+    if (UI_DisplayPanel(ghMainPanel) < 0)
+        return false;
     SURVEYS_Init();
     // The survey grid is built here once it exists.
     sUp.linkEventQueue = CONNECTION_Initialise() == 0;
     // The results output starts here once it exists.
     MAINPANELSETUP_SetControlColours();
     MAINPANEL_UpdateFromStatus();
-    // The menus are set up here once they exist.
+    MAINMENU_Connect_UpdateVisibility(&gAppSettings);
+    MAINMENU_ShowHideMenuItems();
+    MAINMENU_UpdateRecentFileList();
     MAINPANEL_UpdateFMDTestSettings();
+    UI_ProcessDrawEvents();
     sUp.rxQueues = RXMSGQUEUES_Create() == 0;
     return true;
 }
@@ -112,7 +124,10 @@ int MAIN_Run(void)
     std::memset(&sUp, 0, sizeof(sUp));
     if (startUp()) {
         sUp.running = true;
-        // The main loop runs here, with the window layer.
+        while (giExitApp == 0) {
+            UI_ProcessSystemEvents();
+            UTIL_Delay(0.01);
+        }
         LogPrintf("ShutdownApp");
     }
     ShutdownApp();
@@ -139,6 +154,8 @@ void ShutdownApp(void)
     // A start that failed has no settings of its own to keep.
     if (sUp.running)
         APPSETTINGS_SaveApplicationSettings();
-    // The main window is discarded here, with the window layer.
+    if (ghMainPanel > 0)
+        UI_DiscardPanel(ghMainPanel);
+    ghMainPanel = 0;
     std::memset(&sUp, 0, sizeof(sUp));
 }

@@ -2,8 +2,10 @@
 
 #include "operation/AppLog.h"
 #include "operation/AppLogic.h"
+#include "operation/AppMain.h"
 #include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
 #include <cmath>
@@ -493,9 +495,27 @@ void APPSETTINGS_LoadSettings(void)
     }
 }
 
+// The main window's place and size as it now stands (kept when unreadable).
+static void takeWindowGeometry(void)
+{
+    if (ghMainPanel <= 0)
+        return;
+    const struct { int attribute; int32_t *field; } geometry[] = {
+        {UI_ATTR_LEFT, &gAppSettings.iWindowLeft},
+        {UI_ATTR_TOP, &gAppSettings.iWindowTop},
+        {UI_ATTR_WIDTH, &gAppSettings.iWindowWidth},
+        {UI_ATTR_HEIGHT, &gAppSettings.iWindowHeight},
+    };
+    for (const auto &g : geometry) {
+        int value = 0;
+        if (UI_GetPanelAttributeInt(ghMainPanel, g.attribute, &value) == 0)
+            std::memcpy(g.field, &value, sizeof(value));
+    }
+}
+
 int APPSETTINGS_SaveApplicationSettings(void)
 {
-    // The main window geometry is taken here once the window layer exists.
+    takeWindowGeometry();
     char path[APPSETTINGS_PATH_SIZE];
     if (APPSETTINGS_MakeAppDataFilePath(APPSETTINGS_FILE_NAME, path, sizeof(path)) != 0) {
         LogPrintf("SaveApplicationSettings  :: fopen");

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "operation/AppMain.h"
+#include "panels/PanelFiles.h"
 
 int main(int argc, char **argv)
 {
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
         return -1;
     QApplication::setApplicationName(QStringLiteral(MAIN_APP_SHORT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MAIN_APP_VERSION));
+    PANELS_RegisterAll();
     return MAIN_Run();
 }

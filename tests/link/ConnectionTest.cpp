@@ -229,3 +229,17 @@ TEST_F(TxTracking, DiscardReleasesAFrameStillQueued)
     EXPECT_EQ(CONNECTION_TXQueue_Discard(), 0);
     EXPECT_EQ(sendOpportunity(), 0);
 }
+
+TEST_F(TxTracking, AReplyThatCouldNotBeQueuedIsNotTakenAsTheReply)
+{
+    // No receive queue exists outside a connection, so the write fails.
+    ASSERT_EQ(CONNECTION_TXQueue_WriteMessage(heapFrame(SET_MODE_FMD, 58), 58, 1), 0);
+    EXPECT_EQ(sendOpportunity(), SET_MODE_FMD);
+    uint8_t *reply = heapFrame(FMD_RESULTS, 839);
+    EXPECT_EQ(CONNECTION_RXQueue_WriteMessage(reply, 839), FMD_ERR__QUEUE_FULL);
+    free(reply);
+    EXPECT_EQ(CONNECTION_TXQueue_GetTrackingState(), TX_STATE__AWAITING_REPLY);
+    for (int i = 0; i < 4; i++)
+        receive(STATUS);
+    EXPECT_EQ(sendOpportunity(), SET_MODE_FMD) << "still resent";
+}

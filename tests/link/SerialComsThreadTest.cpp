@@ -395,3 +395,38 @@ TEST_F(LinkOverPty, OtherGaugeTypeIsTrackedButNotDecoded)
     EXPECT_EQ(count(APPLOGIC_EVENT__RX_STATUS), 0);
     EXPECT_EQ(count(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS), 0);
 }
+
+namespace {
+
+// Acts like the state machine: every disconnect request is carried out.
+int disconnectOnRequest(int event, const void *record)
+{
+    recordEvent(event, record);
+    if (event == APPLOGIC_EVENT__DISCONNECT)
+        CONNECTION_DisconnectFromGauge();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
+{
+    ASSERT_TRUE(openAndWait());
+    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
+    for (int i = 1; i <= 8; i++) {
+        ASSERT_TRUE(mPty.write(pattern));
+        ASSERT_TRUE(waitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
+        pump(kFlushMs);
+    }
+    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
+
+    // The old link's requests stop mattering once a new connect begins.
+    CONNECTION_SetAppEventSink(disconnectOnRequest);
+    gEvents.clear();
+    ASSERT_TRUE(openAndWait());
+    pump(200);
+    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0);
+    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECTED), 0);
+    ASSERT_TRUE(sendStatus(9));
+    EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
+}

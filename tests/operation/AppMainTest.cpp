@@ -1,6 +1,11 @@
 #include "operation/AppMain.h"
 
+#include "fixtures/AppSettingsImage.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "support/UserFolderSandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -77,4 +82,21 @@ TEST(AppMain, TheStartArgumentsGoToTheDebugTrace)
     MAIN_ParseCommandLine(2, argv);
     UTIL_SetDebugTraceSink(nullptr, nullptr);
     EXPECT_NE(trace.find("Start Args : 2 [0]=/opt/orvfmd, [1]=demo, "), std::string::npos) << trace;
+}
+
+TEST(AppMainRun, AMainWindowThatFailsToLoadEndsWithoutLogLinesOrSave)
+{
+    support::UserFolderSandbox sandbox;
+    std::vector<uint8_t> before = fixtures::appSettingsDistinctImage().bytes;
+    support::writeFile(sandbox.file("appdata.dat"), before);
+    // A panel file without the main window.
+    static const UIPanelDef kOnlyStatus[] = {{STATUSPANEL, "Status", -1, -1, 200, 100}};
+    UI_RegisterPanelFile(MAINWINDOWUI_FILE, kOnlyStatus, UI_COUNT(kOnlyStatus));
+
+    EXPECT_EQ(MAIN_Run(), 0);
+    PANELS_RegisterAll();
+
+    EXPECT_LE(ghMainPanel, 0);
+    EXPECT_FALSE(support::fileExists(sandbox.file("logfile.txt")));
+    EXPECT_EQ(support::readFile(sandbox.file("appdata.dat")), before);
 }
