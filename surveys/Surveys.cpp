@@ -3,6 +3,7 @@
 #include "operation/AppLog.h"
 #include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
+#include "operation/MainMenu.h"
 #include "operation/MainWindow.h"
 #include "operation/TextStrings.h"
 #include "platform/lists/List.h"
@@ -155,7 +156,6 @@ static int AskFile(const char *folder, const char *title, int save, char *path, 
     return answer == UI_POPUP_SELECTED;
 }
 
-static void RebuildRecentMenu(void) {}
 
 void SURVEYS_SetViews(const SurveyViews *views)
 {
@@ -1346,7 +1346,7 @@ int SURVEYS_Save(const char *path)
         RefreshGrid();
         RefreshInfoLine();
         RECENTSURVEYLIST_AddSurveyToList(savedPath);
-        RebuildRecentMenu();
+        MAINMENU_UpdateRecentFileList();
         LogPrintf("SURVEYS_Save :: Survey Saved Ok (%s)", logPath);
     } else {
         ShowCodeFailure("Failed to Save Survey", outcome.iCode);
@@ -1409,7 +1409,7 @@ int SURVEYS_Open(const char *path)
         MAINPANEL_UpdateFMDTestSettings();
         APPSETTINGS_UpdateAutoLog(SURVEYS_GetSurveyType());
         RECENTSURVEYLIST_AddSurveyToList(p);
-        RebuildRecentMenu();
+        MAINMENU_UpdateRecentFileList();
         LogPrintf("SURVEYS_Open :: Survey Opened Ok (%s)", p);
     } else {
         // Never saved: its next save asks for a name instead of writing
