@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "link/CheckSubseaDIPPanel.h"
 #include "link/Connection.h"
 #include "link/RxMessageQueue.h"
 #include "link/SendToGauge.h"
@@ -13,24 +14,17 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
+#include "operation/MainMenu.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/SystemTestMontorPanel.h"
+#include "panels/MainWindowUI.h"
+#include "surveys/Surveys.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
 AppStatusRecord gAppStatus;
-
-// Main window controls addressed here.
-enum {
-    CTRL_RESULT_LED = 8,
-    CTRL_RESULT_TEXT = 9,
-    CTRL_CYCLE_TEXT = 10,
-    CTRL_CONTACT_LED = 12,
-    CTRL_WATCHDOG_TIMER = 16,
-    CTRL_COMMS_STATUS_LINE = 33,
-    CTRL_IDLE_TIMER = 36
-};
 
 #define APPLOGIC_ENTRY_FLAG 0x1u
 #define POPUP_TEXT_SIZE 480
@@ -83,69 +77,71 @@ static void delaySeconds(double seconds)
 // Idle timer: 1.0 s, counting from now.
 static void restartIdleTimer(void)
 {
-    UI_SetCtrlAttributeDouble(ghMainPanel, CTRL_IDLE_TIMER, UI_ATTR_INTERVAL, 1.0);
-    UI_SetCtrlAttributeInt(ghMainPanel, CTRL_IDLE_TIMER, UI_ATTR_ENABLED, 1);
-    UI_ResetTimer(ghMainPanel, CTRL_IDLE_TIMER);
+    UI_SetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_INTERVAL, 1.0);
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_ENABLED, 1);
+    UI_ResetTimer(ghMainPanel, MAINPANEL_TIMER_IDLE);
 }
 
 static void resetIdleTimer(void)
 {
-    UI_ResetTimer(ghMainPanel, CTRL_IDLE_TIMER);
+    UI_ResetTimer(ghMainPanel, MAINPANEL_TIMER_IDLE);
 }
 
 static void startWatchdog(double seconds)
 {
-    UI_ResetTimer(ghMainPanel, CTRL_WATCHDOG_TIMER);
-    UI_SetCtrlAttributeDouble(ghMainPanel, CTRL_WATCHDOG_TIMER, UI_ATTR_INTERVAL, seconds);
-    UI_SetCtrlAttributeInt(ghMainPanel, CTRL_WATCHDOG_TIMER, UI_ATTR_ENABLED, 1);
+    UI_ResetTimer(ghMainPanel, MAINPANEL_TIMER_FMDTEST);
+    UI_SetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_FMDTEST, UI_ATTR_INTERVAL, seconds);
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_FMDTEST, UI_ATTR_ENABLED, 1);
 }
 
 static void resetWatchdog(void)
 {
-    UI_ResetTimer(ghMainPanel, CTRL_WATCHDOG_TIMER);
+    UI_ResetTimer(ghMainPanel, MAINPANEL_TIMER_FMDTEST);
 }
 
 static void stopWatchdog(void)
 {
-    UI_SetCtrlAttributeInt(ghMainPanel, CTRL_WATCHDOG_TIMER, UI_ATTR_ENABLED, 0);
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_FMDTEST, UI_ATTR_ENABLED, 0);
 }
 
 static void setCommsStatusLine(const char *text)
 {
-    UI_SetCtrlValString(ghMainPanel, CTRL_COMMS_STATUS_LINE, text);
+    UI_SetCtrlValString(ghMainPanel, MAINPANEL_STRING_COMMS_STATUS, text);
 }
 
 static void showContactLed(int contact)
 {
-    UI_SetCtrlAttributeInt(ghMainPanel, CTRL_CONTACT_LED, UI_ATTR_ON_COLOR, 0x00FF00);
-    UI_SetCtrlAttributeInt(ghMainPanel, CTRL_CONTACT_LED, UI_ATTR_OFF_COLOR, 0x000000);
-    UI_SetCtrlValInt(ghMainPanel, CTRL_CONTACT_LED, contact);
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_LED_CONTACT, UI_ATTR_ON_COLOR, 0x00FF00);
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_LED_CONTACT, UI_ATTR_OFF_COLOR, 0x000000);
+    UI_SetCtrlValInt(ghMainPanel, MAINPANEL_LED_CONTACT, contact);
 }
 
 static void showTestTimedOut(void)
 {
-    UI_SetCtrlValInt(ghMainPanel, CTRL_RESULT_LED, 0);
-    UI_ResetTextBox(ghMainPanel, CTRL_RESULT_TEXT, "Un-tested");
-    UI_ResetTextBox(ghMainPanel, CTRL_CYCLE_TEXT, "Test Aborted:\r");
-    UI_SetCtrlValString(ghMainPanel, CTRL_CYCLE_TEXT, "No Reply from instrument.\r");
+    UI_SetCtrlValInt(ghMainPanel, MAINPANEL_LED_RESULT, 0);
+    UI_ResetTextBox(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, "Un-tested");
+    UI_ResetTextBox(ghMainPanel, MAINPANEL_TEXTBOX_CYCLES, "Test Aborted:\r");
+    UI_SetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_CYCLES, "No Reply from instrument.\r");
 }
 
 static void connectMenuState(int verified)
 {
-    (void)verified;
+    MAINMENU_Connect_UpdateConnectionState(verified);
 }
 
 static void checkSubseaDipSwitch(void)
 {
+    CheckSubseaDIPPanel_LoadPanel();
 }
 
 static void openSystemTestMonitor(void)
 {
+    SystemTestMontorPanel_LoadPanel();
 }
 
 static void showSystemTestSignalLevel(int level)
 {
-    (void)level;
+    SystemTestMontorPanel_UpdateSignalLevel(level);
 }
 
 static void updateStatusWindow(const StatusMessage *status)
@@ -160,6 +156,7 @@ static int autoLogEnabled(void)
 
 static void logCurrentTestIntoSurvey(void)
 {
+    SURVEYS_LogCurrentTestIntoSurvey(0);
 }
 
 static int resultsOutputEnabled(void)
@@ -350,12 +347,7 @@ static void showStaleSystemTestWarning(void)
     SYSTEMTEST_GetSystemTestTime(&testTime);
     time_t when = (time_t)testTime;
     struct tm local;
-    memset(&local, 0, sizeof(local));
-#if defined(_WIN32)
-    localtime_s(&local, &when);
-#else
-    localtime_r(&when, &local);
-#endif
+    RXMSGHANDLER_LocalTime(when, &local);
     char text[POPUP_TEXT_SIZE];
     if (strftime(text, sizeof(text),
                  "The last System Test was last performed over 24 hours ago!\r\r> Last System Test date "
@@ -675,6 +667,9 @@ int APPLOGIC_EventUpdate(int event, const void *record)
 {
     if (event == APPLOGIC_EVENT__DISCONNECTED) {
         memset(&gAppStatus.sStatus, 0, sizeof(gAppStatus.sStatus));
+        // The link is gone: nothing may go on treating it as verified
+        // (menus, LEDs, shutdown) until a new link check passes.
+        gAppStatus.uiFlags &= ~(uint32_t)APP_FLAG__LINK_VERIFIED;
         FMDTEST_ClearResults();
         MAINPANEL_SetComsActivityLEDAndStatusMessage(COMMS_STATUS__ERROR);
         connectMenuState(0);

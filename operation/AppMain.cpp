@@ -7,6 +7,7 @@
 #include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
+#include "operation/MainMenu.h"
 #include "operation/MainPanelSetup.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
@@ -109,7 +110,9 @@ static bool startUp(void)
     // The results output starts here once it exists.
     MAINPANELSETUP_SetControlColours();
     MAINPANEL_UpdateFromStatus();
-    // The menus are set up here once they exist.
+    MAINMENU_Connect_UpdateVisibility(&gAppSettings);
+    MAINMENU_ShowHideMenuItems();
+    MAINMENU_UpdateRecentFileList();
     MAINPANEL_UpdateFMDTestSettings();
     UI_ProcessDrawEvents();
     sUp.rxQueues = RXMSGQUEUES_Create() == 0;

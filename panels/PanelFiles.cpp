@@ -1,7 +1,10 @@
 #include "panels/PanelFiles.h"
 
+#include "panels/AutoDetectGaugePanel.h"
+#include "panels/MainWindowDialogs.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
+#include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 
 // Each panel file adds its registration call here, e.g.
@@ -9,5 +12,8 @@
 void PANELS_RegisterAll(void)
 {
     MAINWINDOWUI_Register();
+    MAINWINDOWDIALOGS_Register();
     REPORTUI_Register();
+    SYSTEMTESTUI_Register();
+    AUTODETECTGAUGEPANEL_Register();
 }

@@ -1,0 +1,183 @@
+#include "operation/dialogs/TestSetupPanel.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "operation/AppLog.h"
+#include "operation/AppLogic.h"
+#include "operation/AppSettings.h"
+#include "operation/TextStrings.h"
+#include "panels/MainWindowDialogs.h"
+#include "platform/ui/UI.h"
+
+static int ghTestSetupPanel;
+static volatile int giDone;
+static int giAccepted;
+static AppSettingsRecord gWorking;
+// The diameter as last shown, so that an entry the operator did not change
+// keeps its millimetres (mm -> inch -> mm is not exact for every value).
+static double gdShownDiameter;
+
+static const int kOfferedMemberTypes[] = {
+    MEMBER_TYPE__HORIZONTAL,
+    MEMBER_TYPE__VERTICAL,
+    MEMBER_TYPE__HORIZ_DIAGONAL,
+    MEMBER_TYPE__VERT_DIAGONAL,
+};
+
+static int workingInch(void)
+{
+    return gWorking.iDisplayUnits == UNITS__INCH;
+}
+
+// Sets a numeric's range whichever way it moves: the minimum first may lie
+// above the old maximum, so it is set again once the maximum is in place.
+static void setRange(int panel, int control, double minimum, double maximum)
+{
+    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
+    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MAX_VALUE, maximum);
+    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
+}
+
+// Whole millimetres from an entry in the working unit: inches times the
+// program's single-precision 25.4, truncated, then held to the limits (the
+// inch minimum alone would give 199 mm).
+static int32_t entryToMillimetres(double value)
+{
+    double mm = workingInch() ? value * (double)APPSETTINGS_MM_PER_INCH : value;
+    mm = trunc(mm);
+    if (!(mm >= TESTSETUP_MIN_DIAMETER_MM))
+        return TESTSETUP_MIN_DIAMETER_MM;
+    if (mm > TESTSETUP_MAX_DIAMETER_MM)
+        return TESTSETUP_MAX_DIAMETER_MM;
+    return (int32_t)mm;
+}
+
+void TestSetupPanel_FillMemberTypeList(void)
+{
+    int panel = ghTestSetupPanel;
+    UI_ClearListCtrl(panel, TESTSETUPPANEL_RING_MEMBER_TYPE);
+    for (size_t i = 0; i < sizeof(kOfferedMemberTypes) / sizeof(kOfferedMemberTypes[0]); i++) {
+        int type = kOfferedMemberTypes[i];
+        UI_InsertListItem(panel, TESTSETUPPANEL_RING_MEMBER_TYPE, -1, apcTEXT_MemberType[type], type);
+    }
+}
+
+void TestSetupPanel_UpdatePanel(void)
+{
+    int panel = ghTestSetupPanel;
+    int inch = workingInch();
+    int32_t diameter = gWorking.iMemberDiameter;
+    if (inch) {
+        setRange(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, TESTSETUP_MIN_DIAMETER_MM / 25.4,
+                 TESTSETUP_MAX_DIAMETER_MM / 25.4);
+        UI_SetCtrlAttributeInt(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 1);
+        UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 0.1);
+        gdShownDiameter = (double)diameter / (double)APPSETTINGS_MM_PER_INCH;
+    } else {
+        setRange(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, TESTSETUP_MIN_DIAMETER_MM, TESTSETUP_MAX_DIAMETER_MM);
+        UI_SetCtrlAttributeInt(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 0);
+        UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 1.0);
+        gdShownDiameter = (double)diameter;
+    }
+    UI_SetCtrlValDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, gdShownDiameter);
+    // Read back: the input may have held the value to its limits.
+    UI_GetCtrlValDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, &gdShownDiameter);
+    UI_SetCtrlValInt(panel, TESTSETUPPANEL_RADIO_INCH, inch ? 1 : 0);
+    UI_SetCtrlValInt(panel, TESTSETUPPANEL_RADIO_MM, inch ? 0 : 1);
+    UI_SetCtrlValInt(panel, TESTSETUPPANEL_RING_MEMBER_TYPE, gWorking.iMemberType);
+}
+
+static void logAcceptedSetup(void)
+{
+    int32_t diameter = gAppSettings.iMemberDiameter;
+    int32_t type = gAppSettings.iMemberType;
+    const char *typeText = TEXT_LOOKUP(apcTEXT_MemberType, type);
+    if (gAppSettings.iDisplayUnits == UNITS__INCH)
+        LogPrintf("FMD Test Setup : Size=%4.1f In Type=%s", (double)diameter / (double)APPSETTINGS_MM_PER_INCH,
+                  typeText);
+    else
+        LogPrintf("FMD Test Setup : Size=%4.0f mm Type=%s", (double)diameter, typeText);
+}
+
+int TestSetupPanel_LoadPanel(void)
+{
+    if (ghTestSetupPanel > 0)
+        return 1;
+    int panel = UI_LoadPanel(0, MAINWINDOWDIALOGS_FILE, TESTSETUPPANEL);
+    if (panel <= 0)
+        return 1;
+    ghTestSetupPanel = panel;
+    memcpy(&gWorking, &gAppSettings, sizeof(gWorking));
+    TestSetupPanel_FillMemberTypeList();
+    TestSetupPanel_UpdatePanel();
+    giDone = 0;
+    giAccepted = 0;
+    if (UI_InstallPopup(panel) == UI_OK)
+        UI_RunLocalLoop(&giDone, 0.01);
+    int accepted = giAccepted;
+    if (accepted) {
+        gAppSettings.iMemberDiameter = gWorking.iMemberDiameter;
+        gAppSettings.iDisplayUnits = gWorking.iDisplayUnits;
+        gAppSettings.iMemberType = gWorking.iMemberType;
+        gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+        logAcceptedSetup();
+    }
+    UI_DiscardPanel(panel);
+    ghTestSetupPanel = 0;
+    return accepted ? 0 : 1;
+}
+
+int TestSetupPanel_GetPanelHandle(void)
+{
+    return ghTestSetupPanel;
+}
+
+int cbTestSetupPanel(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == UI_EVENT_CLOSE)
+        giDone = 1;
+    return 0;
+}
+
+int cbTestSetupControls(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2)
+{
+    if (event != UI_EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case TESTSETUPPANEL_BUTTON_OK:
+        giAccepted = 1;
+        giDone = 1;
+        break;
+    case TESTSETUPPANEL_RING_MEMBER_TYPE: {
+        int type = 0;
+        if (UI_GetCtrlValInt(panel, control, &type) == UI_OK)
+            gWorking.iMemberType = type;
+        break;
+    }
+    case TESTSETUPPANEL_BUTTON_CANCEL:
+        giDone = 1;
+        break;
+    case TESTSETUPPANEL_RADIO_INCH:
+        gWorking.iDisplayUnits = UNITS__INCH;
+        TestSetupPanel_UpdatePanel();
+        break;
+    case TESTSETUPPANEL_RADIO_MM:
+        gWorking.iDisplayUnits = UNITS__MM;
+        TestSetupPanel_UpdatePanel();
+        break;
+    case TESTSETUPPANEL_NUMERIC_DIAMETER: {
+        double value = 0.0;
+        if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
+            break;
+        if (value != gdShownDiameter)
+            gWorking.iMemberDiameter = entryToMillimetres(value);
+        TestSetupPanel_UpdatePanel();
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
