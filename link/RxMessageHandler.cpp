@@ -10,9 +10,7 @@
 #include <string.h>
 #include <time.h>
 
-// Thread-safe local time: the encoders run on the main thread while the
-// decoder runs on the receive-handler thread.
-static void localTimeOf(time_t when, struct tm *out)
+void RXMSGHANDLER_LocalTime(time_t when, struct tm *out)
 {
     memset(out, 0, sizeof *out);
 #ifdef _WIN32
@@ -153,7 +151,7 @@ int RXMSGHANDLER_DecodeSystemTestResults(const uint8_t *frame, uint16_t length,
 
     time_t now = time(nullptr);
     struct tm local;
-    localTimeOf(now, &local);
+    RXMSGHANDLER_LocalTime(now, &local);
     out->iTime = (int32_t)(int64_t)now;
     out->sLocalTime.iSec = local.tm_sec;
     out->sLocalTime.iMin = local.tm_min;

@@ -14,6 +14,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <time.h>
 
 // The gauge type of this system; frames of any other type are not decoded.
 #define RXMSGHANDLER_FMD_GAUGE_TYPE 11
@@ -226,6 +227,10 @@ int RXMSGHANDLER_DecodeSystemTestResults(const uint8_t *frame, uint16_t length,
 int RXMSGHANDLER_DecodeSystemTestStatus(const uint8_t *frame, uint16_t length,
                                         SystemTestStatusMessage *out);
 int RXMSGHANDLER_DecodeParamsFMD(const uint8_t *frame, uint16_t length, ParamsFMDRecord *out);
+
+// Local time of a time value, safe on any thread (the decoder and the
+// encoders take it on different threads).
+void RXMSGHANDLER_LocalTime(time_t when, struct tm *out);
 
 // The last STATUS decoded (zero until the first), for tests.
 void RXMSGHANDLER_GetLastStatus(StatusMessage *out);

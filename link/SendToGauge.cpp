@@ -13,18 +13,6 @@
 #include <string.h>
 #include <time.h>
 
-// Thread-safe local time: the encoders run on the main thread while the
-// decoder runs on the receive-handler thread.
-static void localTimeOf(time_t when, struct tm *out)
-{
-    memset(out, 0, sizeof *out);
-#ifdef _WIN32
-    localtime_s(out, &when);
-#else
-    localtime_r(&when, out);
-#endif
-}
-
 static void putHeader(uint8_t *frame, uint16_t code, uint16_t length)
 {
     memset(frame, 0, length);
@@ -137,7 +125,7 @@ int SENDTOGAUGE_SetModeFMD(int mode, uint8_t start)
         return FMD_ERR__DMA;
     time_t now = time(nullptr);
     struct tm local;
-    localTimeOf(now, &local);
+    RXMSGHANDLER_LocalTime(now, &local);
     int16_t gainA = gains.iGainA;
     int16_t gainB = gains.iGainB;
     SENDTOGAUGE_BuildSetModeFMD(frame, mode, start, gainA, gainB, &local);

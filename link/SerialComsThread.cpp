@@ -71,102 +71,120 @@ static int SerialComsThread_OpenPort(void)
     return FMD_ERR__SUCCESS;
 }
 
+// Port errors count towards the error limit and ask for an input flush.
+static void inQError(int result, int *flush)
+{
+    UTIL_DebugPrintf("CheckForRxMessage GetInQLen Err. %d InQue\r\n", result);
+    sErrorCount++;
+    *flush = 1;
+}
+
+static void readError(int result, int *flush)
+{
+    UTIL_DebugPrintf("CheckForRxMessage ComRd Err. %d Read\r\n", result);
+    LogPrintf("CheckForRxMessage :: ComRd Err. %d Read", result);
+    sErrorCount++;
+    *flush = 1;
+}
+
+// Reads the rest of a frame after its header, waiting at most the stall
+// deadline for it to arrive. 1 when it was read.
+static int readRest(int port, int rest, int *flush)
+{
+    double deadline = UTIL_Timer() + SERIALCOMSTHREAD_STALL_S;
+    for (;;) {
+        int waiting = RS232_GetInQLen(port);
+        if (waiting < 0) {
+            inQError(waiting, flush);
+            return 0;
+        }
+        if (waiting >= rest) {
+            int got = RS232_ComRd(port, sRxBuffer + FRAME_HEADER_LENGTH, rest);
+            if (got != rest) {
+                readError(got, flush);
+                return 0;
+            }
+            return 1;
+        }
+        if (UTIL_Timer() > deadline) {
+            UTIL_DebugPrintf("CheckForRxMessage :: Rx Stalled\r\n");
+            sErrorCount++;
+            *flush = 1;
+            return 0;
+        }
+        UTIL_Delay(0.01);
+    }
+}
+
+// Hands a copy of a good frame to the receive queue; a frame the queue
+// cannot take is lost with its lines. Any good frame clears the errors.
+static void passFrame(uint16_t length, int *flush)
+{
+    uint8_t *copy = (uint8_t *)malloc(length);
+    if (copy) {
+        memcpy(copy, sRxBuffer, length);
+        UTIL_DebugPrintf("** CheckForRxMessage::CRC Passed, New Message Received **\r\n");
+        if (CONNECTION_RXQueue_WriteMessage(copy, length) != FMD_ERR__SUCCESS) {
+            uint16_t code = FRAME_GetUINT16(sRxBuffer, FRAME_OFFSET_COMMAND);
+            UTIL_DebugPrintf("CheckForRxMessage TSQ Full Message Dropped (%04X)\r\n", code);
+            LogPrintf("CheckForRxMessage :: TSQ Full Message Dropped (%04X)", code);
+            free(copy);
+        }
+    } else {
+        UTIL_DebugPrintf("CheckForRxMessage Malloc Err\r\n");
+        *flush = 1;
+    }
+    sErrorCount = 0;
+}
+
+static int receiveFrame(int port, int *flush)
+{
+    int waiting = RS232_GetInQLen(port);
+    if (waiting < 0) {
+        inQError(waiting, flush);
+        return FMD_ERR__NO_RX_COMMAND;
+    }
+    if (waiting < FRAME_HEADER_LENGTH)
+        return FMD_ERR__NO_RX_COMMAND;
+    int got = RS232_ComRd(port, sRxBuffer, FRAME_HEADER_LENGTH);
+    if (got != FRAME_HEADER_LENGTH) {
+        readError(got, flush);
+        return FMD_ERR__NO_RX_COMMAND;
+    }
+    int header = CheckRxMessageHeader(sRxBuffer);
+    if (header == FMD_ERR__COMMS_MODE) {
+        sHeaderFaultKind = HEADER_FAULT__MISMATCH;
+        sErrorCount++;
+        UTIL_DebugPrintf("CheckForRxMessage Header Err RS232-RS485 Error\r\n");
+        *flush = 1;
+        return FMD_ERR__DATA;
+    }
+    if (header != FMD_ERR__SUCCESS) {
+        sHeaderFaultKind = HEADER_FAULT__INVALID;
+        UTIL_DebugPrintf("CheckForRxMessage Header Err Pre RX\r\n");
+        *flush = 1;
+        return FMD_ERR__DATA;
+    }
+    uint16_t length = FRAME_GetUINT16(sRxBuffer, FRAME_OFFSET_LENGTH);
+    if (!readRest(port, length - FRAME_HEADER_LENGTH, flush))
+        return FMD_ERR__NO_RX_COMMAND;
+    if (CRC_ComputeCRC16Checksum(sRxBuffer, length) != 0) {
+        UTIL_DebugPrintf("CheckForRxMessage CRC Err\r\n");
+        LogPrintf("CheckForRxMessage :: CRC Err");
+        *flush = 1;
+        return FMD_ERR__DATA;
+    }
+    passFrame(length, flush);
+    return FMD_ERR__SUCCESS;
+}
+
 // 12 nothing taken, 4 bad frame, 0 frame taken. Every error and bad frame
 // asks for an input flush, done at the end.
 static int CheckForRxMessage(void)
 {
     int flush = 0;
-    int result = FMD_ERR__NO_RX_COMMAND;
-    int port = sComPort;
-
-    int waiting = RS232_GetInQLen(port);
-    if (waiting < 0) {
-        UTIL_DebugPrintf("CheckForRxMessage GetInQLen Err. %d InQue\r\n", waiting);
-        sErrorCount++;
-        flush = 1;
-    } else if (waiting >= FRAME_HEADER_LENGTH) {
-        int got = RS232_ComRd(port, sRxBuffer, FRAME_HEADER_LENGTH);
-        if (got < 0 || got != FRAME_HEADER_LENGTH) {
-            UTIL_DebugPrintf("CheckForRxMessage ComRd Err. %d Read\r\n", got);
-            LogPrintf("CheckForRxMessage :: ComRd Err. %d Read", got);
-            sErrorCount++;
-            flush = 1;
-        } else {
-            int header = CheckRxMessageHeader(sRxBuffer);
-            if (header == FMD_ERR__COMMS_MODE) {
-                sHeaderFaultKind = HEADER_FAULT__MISMATCH;
-                sErrorCount++;
-                UTIL_DebugPrintf("CheckForRxMessage Header Err RS232-RS485 Error\r\n");
-                flush = 1;
-                result = FMD_ERR__DATA;
-            } else if (header != FMD_ERR__SUCCESS) {
-                sHeaderFaultKind = HEADER_FAULT__INVALID;
-                UTIL_DebugPrintf("CheckForRxMessage Header Err Pre RX\r\n");
-                flush = 1;
-                result = FMD_ERR__DATA;
-            } else {
-                uint16_t length = FRAME_GetUINT16(sRxBuffer, FRAME_OFFSET_LENGTH);
-                int rest = length - FRAME_HEADER_LENGTH;
-                double deadline = UTIL_Timer() + SERIALCOMSTHREAD_STALL_S;
-                int haveRest = 0;
-                for (;;) {
-                    int inQ = RS232_GetInQLen(port);
-                    if (inQ < 0) {
-                        UTIL_DebugPrintf("CheckForRxMessage GetInQLen Err. %d InQue\r\n", inQ);
-                        sErrorCount++;
-                        flush = 1;
-                        break;
-                    }
-                    if (inQ >= rest) {
-                        int n = RS232_ComRd(port, sRxBuffer + FRAME_HEADER_LENGTH, rest);
-                        if (n < 0 || n != rest) {
-                            UTIL_DebugPrintf("CheckForRxMessage ComRd Err. %d Read\r\n", n);
-                            LogPrintf("CheckForRxMessage :: ComRd Err. %d Read", n);
-                            sErrorCount++;
-                            flush = 1;
-                        } else {
-                            haveRest = 1;
-                        }
-                        break;
-                    }
-                    if (UTIL_Timer() > deadline) {
-                        UTIL_DebugPrintf("CheckForRxMessage :: Rx Stalled\r\n");
-                        sErrorCount++;
-                        flush = 1;
-                        break;
-                    }
-                    UTIL_Delay(0.01);
-                }
-                if (haveRest) {
-                    if (CRC_ComputeCRC16Checksum(sRxBuffer, length) != 0) {
-                        UTIL_DebugPrintf("CheckForRxMessage CRC Err\r\n");
-                        LogPrintf("CheckForRxMessage :: CRC Err");
-                        flush = 1;
-                        result = FMD_ERR__DATA;
-                    } else {
-                        uint8_t *copy = (uint8_t *)malloc(length);
-                        if (copy) {
-                            memcpy(copy, sRxBuffer, length);
-                            UTIL_DebugPrintf("** CheckForRxMessage::CRC Passed, New Message Received **\r\n");
-                            if (CONNECTION_RXQueue_WriteMessage(copy, length) != FMD_ERR__SUCCESS) {
-                                uint16_t code = FRAME_GetUINT16(sRxBuffer, FRAME_OFFSET_COMMAND);
-                                UTIL_DebugPrintf("CheckForRxMessage TSQ Full Message Dropped (%04X)\r\n", code);
-                                LogPrintf("CheckForRxMessage :: TSQ Full Message Dropped (%04X)", code);
-                                free(copy);
-                            }
-                        } else {
-                            UTIL_DebugPrintf("CheckForRxMessage Malloc Err\r\n");
-                            flush = 1;
-                        }
-                        sErrorCount = 0;
-                        result = FMD_ERR__SUCCESS;
-                    }
-                }
-            }
-        }
-    }
-
-    if (flush && RS232_FlushInQ(port) < 0) {
+    int result = receiveFrame(sComPort, &flush);
+    if (flush && RS232_FlushInQ(sComPort) < 0) {
         UTIL_DebugPrintf("CheckForRxMessage Flush Err\r\n");
         sErrorCount++;
     }

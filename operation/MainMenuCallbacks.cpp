@@ -1,5 +1,7 @@
 #include "operation/MainMenuCallbacks.h"
 
+#include "link/AutoDetectGauge.h"
+#include "link/ComSetupPanelCallbacks.h"
 #include "operation/AppLog.h"
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
@@ -8,6 +10,9 @@
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/ProbePositionSensorCalPanel.h"
+#include "operation/dialogs/SystemTestPanel.h"
+#include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowMenu.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
@@ -80,7 +85,14 @@ void cbMenuConnect(int menuBar, int menuItem, void *callbackData, int panel)
             APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
         break;
     case MENUBAR_CONNECT_AUTODETECT:
-        // The port scan runs here once auto-detection exists.
+        AutoDetectGauge();
+        if (AutoDetectGauge_GetGaugeType() == GAUGE_TYPE__FMD_SYSTEM) {
+            // Stored even when the mismatch pattern keeps it from connecting.
+            APPSETTINGS_SetSubseaConnectionSettings((int16_t)AutoDetectGauge_GetComPort(),
+                                                    AutoDetectGauge_GetBaudRate(), GAUGE_TYPE__FMD_SYSTEM);
+            if (AutoDetectGauge_GetConnectionError() == 0)
+                APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
+        }
         break;
     case MENUBAR_CONNECT_DISCONNECT: {
         // A test or calibration in progress is never cut off.
@@ -108,8 +120,10 @@ void cbMenuTestSetup(int menuBar, int menuItem, void *callbackData, int panel)
         refuse(apcTEXT_MenuTestMessages[1]);
         return;
     }
-    // The test set-up dialog opens here once it exists; when accepted the
-    // result area is cleared and the member settings line redrawn.
+    if (TestSetupPanel_LoadPanel() == 0) {
+        MAINPANEL_ClearAllTestResultsAndAScanControls();
+        MAINPANEL_UpdateFMDTestSettings();
+    }
 }
 
 void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
@@ -122,7 +136,8 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             refuse(apcTEXT_MenuConfigMessages[3]);
         else if (!probeConnected())
             refuse(apcTEXT_MenuConfigMessages[4]);
-        // else: the system test start dialog opens here once it exists.
+        else
+            SystemTestStart_LoadPanel();
         break;
     case MENUBAR_CONFIG_LAST_SYSTEMTEST:
         MAINPANEL_ClearAllTestResultsAndAScanControls();
@@ -136,7 +151,8 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             refuse(apcTEXT_MenuConfigMessages[5]);
         else if (!probeConnected())
             refuse(apcTEXT_MenuConfigMessages[6]);
-        // else: the calibration dialog opens here once it exists.
+        else
+            ProbePositionSensorCalibratePanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_STATUS:
         if (!linkVerified())
@@ -155,7 +171,8 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
     case MENUBAR_CONFIG_COMSETUP:
         if (linkVerified())
             refuse(apcTEXT_MenuConfigMessages[8]);
-        // else: the COM port set-up opens here once it exists.
+        else
+            ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
     case MENUBAR_CONFIG_REPORT:

@@ -32,24 +32,29 @@ static void CopyPart(char *buffer, const char *from, size_t count)
     buffer[count] = '\0';
 }
 
+// The folder (or the name) of path into buffer.
+static const char *Extract(const char *path, bool folder, char *buffer)
+{
+    memset(buffer, 0, MYFILEUTILS_PATH_LEN);
+    size_t length = 0;
+    long at = LastSeparator(path, &length);
+    if (at > 0) {
+        if (folder)
+            CopyPart(buffer, path, (size_t)at);
+        else
+            CopyPart(buffer, path + at + 1, length - (size_t)at - 1);
+    }
+    return buffer;
+}
+
 const char *MYFILEUTILS_ExtractPath(const char *path)
 {
     static thread_local char folder[MYFILEUTILS_PATH_LEN];
-    memset(folder, 0, sizeof folder);
-    size_t length = 0;
-    long at = LastSeparator(path, &length);
-    if (at > 0)
-        CopyPart(folder, path, (size_t)at);
-    return folder;
+    return Extract(path, true, folder);
 }
 
 const char *MYFILEUTILS_ExtractFilename(const char *path)
 {
     static thread_local char name[MYFILEUTILS_PATH_LEN];
-    memset(name, 0, sizeof name);
-    size_t length = 0;
-    long at = LastSeparator(path, &length);
-    if (at > 0)
-        CopyPart(name, path + at + 1, length - (size_t)at - 1);
-    return name;
+    return Extract(path, false, name);
 }

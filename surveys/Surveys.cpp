@@ -3,6 +3,7 @@
 #include "operation/AppLog.h"
 #include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
+#include "operation/MainMenu.h"
 #include "operation/MainWindow.h"
 #include "operation/TextStrings.h"
 #include "platform/lists/List.h"
@@ -155,7 +156,6 @@ static int AskFile(const char *folder, const char *title, int save, char *path, 
     return answer == UI_POPUP_SELECTED;
 }
 
-static void RebuildRecentMenu(void) {}
 
 void SURVEYS_SetViews(const SurveyViews *views)
 {
@@ -535,6 +535,15 @@ int SURVEYS_GetCopyTestResults(int position, FMDTestRecord *test)
     return test->iSize == FMD_TEST_RECORD_SIZE ? FMD_ERR__SUCCESS : FMD_ERR__RECORD_SIZE;
 }
 
+// The planned point's details of a row: location, ID, member type and size.
+static void CopyPointDetails(FMDTestRecord *to, const FMDTestRecord *from)
+{
+    CopyText(to->acLocation, sizeof to->acLocation, from->acLocation);
+    CopyText(to->acID, sizeof to->acID, from->acID);
+    to->iMemberType = from->iMemberType;
+    to->uiMemberSize = from->uiMemberSize;
+}
+
 // Auto Save after a logged or obstructed test: the save's result, 0 when
 // Auto Save is off or the survey has no file yet.
 static int AutoSave(void)
@@ -569,12 +578,7 @@ int SURVEYS_LogCurrentTestIntoSurvey(int showDialog)
         FMDTestRecord row;
         memset(&row, 0, sizeof row);
         LIST_GetItem(s->hTestList, &row, giInsertCursor);
-        CleanTextField(row.acLocation, sizeof row.acLocation);
-        CleanTextField(row.acID, sizeof row.acID);
-        memcpy(t->acLocation, row.acLocation, sizeof t->acLocation);
-        memcpy(t->acID, row.acID, sizeof t->acID);
-        t->iMemberType = row.iMemberType;
-        t->uiMemberSize = row.uiMemberSize;
+        CopyPointDetails(t, &row);
     } else {
         SURVEYS_SetDefaultTestValues(t);
         SURVEYS_GetNextPointID(t->acID);
@@ -622,6 +626,17 @@ static void RefreshAfterRowChange(int clearMainWindow)
     MAINPANEL_UpdateFMDTestSettings();
 }
 
+// An edited row goes back into the list and the cursor stands on it.
+static int StoreEditedRow(SurveyRecord *s, int row, const FMDTestRecord *test, int clearMainWindow)
+{
+    int status = StoreRow(s, row, test);
+    if (status != FMD_ERR__SUCCESS)
+        return status;
+    giInsertCursor = row;
+    RefreshAfterRowChange(clearMainWindow);
+    return FMD_ERR__SUCCESS;
+}
+
 int SURVEYS_ViewTestResults(int row)
 {
     FMDTestRecord r;
@@ -665,12 +680,7 @@ int SURVEYS_EditTestSetup(int row)
     int answer = gViews.TestSetupDialog(&r, 0, location, id, memberType, memberSize);
     if (answer != 0)
         return answer;
-    int status = StoreRow(s, row, &r);
-    if (status != FMD_ERR__SUCCESS)
-        return status;
-    giInsertCursor = row;
-    RefreshAfterRowChange(1);
-    return FMD_ERR__SUCCESS;
+    return StoreEditedRow(s, row, &r, 1);
 }
 
 int SURVEYS_EditTestResults(int row)
@@ -686,12 +696,7 @@ int SURVEYS_EditTestResults(int row)
     int answer = AskLogDetails(s->iSurveyType, &r, 1);
     if (answer != 0)
         return answer;
-    int status = StoreRow(s, row, &r);
-    if (status != FMD_ERR__SUCCESS)
-        return status;
-    giInsertCursor = row;
-    RefreshAfterRowChange(0);
-    return FMD_ERR__SUCCESS;
+    return StoreEditedRow(s, row, &r, 0);
 }
 
 int SURVEYS_InsertBlankTest(int row)
@@ -709,12 +714,7 @@ int SURVEYS_InsertBlankTest(int row)
 
     FMDTestRecord blank;
     memset(&blank, 0, sizeof blank);
-    CleanTextField(entered.acLocation, sizeof entered.acLocation);
-    CleanTextField(entered.acID, sizeof entered.acID);
-    memcpy(blank.acLocation, entered.acLocation, sizeof blank.acLocation);
-    memcpy(blank.acID, entered.acID, sizeof blank.acID);
-    blank.iMemberType = entered.iMemberType;
-    blank.uiMemberSize = entered.uiMemberSize;
+    CopyPointDetails(&blank, &entered);
     blank.iResult = FMD_RESULT__NOT_RUN;
     blank.uiFlags = FMD_TEST_FLAG__USER_INSERTED;
     blank.iSize = FMD_TEST_RECORD_SIZE;
@@ -737,21 +737,11 @@ int SURVEYS_ClearTestResults(int row)
 
     FMDTestRecord cleared;
     memset(&cleared, 0, sizeof cleared);
-    CleanTextField(r.acLocation, sizeof r.acLocation);
-    CleanTextField(r.acID, sizeof r.acID);
-    memcpy(cleared.acLocation, r.acLocation, sizeof cleared.acLocation);
-    memcpy(cleared.acID, r.acID, sizeof cleared.acID);
-    cleared.iMemberType = r.iMemberType;
-    cleared.uiMemberSize = r.uiMemberSize;
+    CopyPointDetails(&cleared, &r);
     cleared.uiFlags = r.uiFlags & FMD_TEST_FLAG__USER_INSERTED;
     cleared.iResult = FMD_RESULT__NOT_RUN;
     cleared.iSize = FMD_TEST_RECORD_SIZE;
-    int status = StoreRow(s, row, &cleared);
-    if (status != FMD_ERR__SUCCESS)
-        return status;
-    giInsertCursor = row;
-    RefreshAfterRowChange(0);
-    return FMD_ERR__SUCCESS;
+    return StoreEditedRow(s, row, &cleared, 0);
 }
 
 int SURVEYS_DeleteTestResults(int row)
@@ -787,16 +777,21 @@ int SURVEYS_SetNextTestInsertCursor(int row)
     return FMD_ERR__SUCCESS;
 }
 
-static void LocalTimeFields(uint32_t when, PackedTimeFields *fields)
+static struct tm LocalTime(time_t when)
 {
-    time_t t = (time_t)when;
     struct tm local;
     memset(&local, 0, sizeof local);
 #ifdef _WIN32
-    localtime_s(&local, &t);
+    localtime_s(&local, &when);
 #else
-    localtime_r(&t, &local);
+    localtime_r(&when, &local);
 #endif
+    return local;
+}
+
+static void LocalTimeFields(uint32_t when, PackedTimeFields *fields)
+{
+    struct tm local = LocalTime((time_t)when);
     fields->iSec = local.tm_sec;
     fields->iMin = local.tm_min;
     fields->iHour = local.tm_hour;
@@ -1351,7 +1346,7 @@ int SURVEYS_Save(const char *path)
         RefreshGrid();
         RefreshInfoLine();
         RECENTSURVEYLIST_AddSurveyToList(savedPath);
-        RebuildRecentMenu();
+        MAINMENU_UpdateRecentFileList();
         LogPrintf("SURVEYS_Save :: Survey Saved Ok (%s)", logPath);
     } else {
         ShowCodeFailure("Failed to Save Survey", outcome.iCode);
@@ -1414,7 +1409,7 @@ int SURVEYS_Open(const char *path)
         MAINPANEL_UpdateFMDTestSettings();
         APPSETTINGS_UpdateAutoLog(SURVEYS_GetSurveyType());
         RECENTSURVEYLIST_AddSurveyToList(p);
-        RebuildRecentMenu();
+        MAINMENU_UpdateRecentFileList();
         LogPrintf("SURVEYS_Open :: Survey Opened Ok (%s)", p);
     } else {
         // Never saved: its next save asks for a name instead of writing
@@ -1470,14 +1465,7 @@ int SURVEYS_FromMenu_New(void)
         return 0;
     SurveyRecord header;
     memset(&header, 0, sizeof header);
-    time_t now = time(nullptr);
-    struct tm local;
-    memset(&local, 0, sizeof local);
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    struct tm local = LocalTime(time(nullptr));
     strftime(header.acStartDate, sizeof header.acStartDate, "%d-%b-%Y", &local);
     CopyText(header.acTitle, sizeof header.acTitle, "FMD Survey");
     if (!gViews.SurveyDetailsDialog || gViews.SurveyDetailsDialog(&header, 1) != 0)

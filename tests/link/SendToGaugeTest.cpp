@@ -177,8 +177,9 @@ TEST_F(SendToGaugeBuild, ReplyRulesAndResults)
         Sent s = runCommand(c.command);
         EXPECT_EQ(s.rc, c.rc) << c.name;
         EXPECT_EQ(s.queued, c.queued) << c.name;
-        if (c.queued)
+        if (c.queued) {
             EXPECT_EQ(s.replyExpected, c.reply) << c.name;
+        }
     }
 }
 

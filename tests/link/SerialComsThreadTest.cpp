@@ -12,6 +12,7 @@
 #include "platform/rs232/RS232.h"
 #include "platform/utility/Utility.h"
 
+#include "LinkHarness.h"
 #include "support/PtyPort.h"
 #include "support/UserFolderSandbox.h"
 
@@ -25,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+using namespace linktest;
+
 namespace {
 
 const int kPort = 7;
@@ -32,76 +35,18 @@ const int kPort = 7;
 // the error count are out: the next bytes wait until that is done.
 const int kFlushMs = 50;
 
-struct AppEvent {
-    int event;
-    double at;
-    int serial; // STATUS records: the unit serial number
-};
-std::vector<AppEvent> gEvents; // main thread only
-
-int recordEvent(int event, const void *record)
-{
-    int serial = 0;
-    if (event == APPLOGIC_EVENT__RX_STATUS && record) {
-        const StatusMessage *s = (const StatusMessage *)record;
-        serial = s->iSerialNumber;
-    }
-    gEvents.push_back({event, UTIL_Timer(), serial});
-    return 0;
-}
-
-std::mutex gTraceLock;
-std::vector<std::string> gTrace; // written from every thread
-
-void traceSink(const char *text, void *)
-{
-    std::lock_guard<std::mutex> guard(gTraceLock);
-    gTrace.push_back(text);
-}
-
-int traceCount(const std::string &line)
-{
-    std::lock_guard<std::mutex> guard(gTraceLock);
-    int n = 0;
-    for (auto &t : gTrace)
-        n += t == line;
-    return n;
-}
-
-std::string unitFrame(uint16_t code, uint16_t length, int serial = 0, bool goodCrc = true)
-{
-    std::vector<uint8_t> f(length, 0);
-    f[0] = 0x02;
-    f[1] = f[2] = 0x55;
-    FRAME_PutUINT16(f.data(), 3, code);
-    FRAME_PutUINT16(f.data(), 5, length);
-    if (code == STATUS)
-        FRAME_PutINT32(f.data(), 11, serial);
-    uint16_t crc = CRC_ComputeCRC16Checksum(f.data(), (uint16_t)(length - 2));
-    if (!goodCrc)
-        crc ^= 0x0100;
-    FRAME_PutUINT16(f.data(), length - 2, crc);
-    return std::string(f.begin(), f.end());
-}
-
-std::string statusFrame(int serial) { return unitFrame(STATUS, STATUS_LENGTH, serial); }
+std::string statusFrame(int serial) { return UnitFrame(STATUS, STATUS_LENGTH, serial); }
 
 class LinkOverPty : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gEvents.clear();
-        {
-            std::lock_guard<std::mutex> guard(gTraceLock);
-            gTrace.clear();
-        }
+        Install();
         APPSETTINGS_Init();
         APPSETTINGS_SetDefaultValues();
         ASSERT_TRUE(mFolder.isValid());
         ASSERT_TRUE(mPty.create(mFolder.path().toStdString(), kPort));
         RS232_SetPortsFolder(mFolder.path().toUtf8().constData());
-        UTIL_SetDebugTraceSink(traceSink, nullptr);
-        CONNECTION_SetAppEventSink(recordEvent);
         ASSERT_EQ(CONNECTION_Initialise(), 0);
         ASSERT_EQ(RXMSGQUEUES_Create(), 0);
     }
@@ -110,8 +55,7 @@ protected:
         CONNECTION_DisconnectFromGauge();
         RXMSGQUEUES_Discard();
         CONNECTION_DeInitialise();
-        CONNECTION_SetAppEventSink(nullptr);
-        UTIL_SetDebugTraceSink(nullptr, nullptr);
+        Uninstall();
         RS232_SetPortsFolder(nullptr);
     }
 
@@ -125,44 +69,16 @@ protected:
         return CONNECTION_ConnectToGauge(&s);
     }
 
-    // Processes the main thread's events until pred holds or the time is up.
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs)
-    {
-        double end = UTIL_Timer() + timeoutMs / 1000.0;
-        while (!pred()) {
-            if (UTIL_Timer() > end)
-                return false;
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-    void pump(int ms)
-    {
-        waitFor([] { return false; }, ms);
-    }
-
-    static int count(int event)
-    {
-        int n = 0;
-        for (auto &e : gEvents)
-            n += e.event == event;
-        return n;
-    }
-    bool waitForEvent(int event, int n, int timeoutMs)
-    {
-        return waitFor([=] { return count(event) >= n; }, timeoutMs);
-    }
     bool openAndWait()
     {
-        int before = count(APPLOGIC_EVENT__COMMS_PORT_OPENED);
-        return connect() == 0 && waitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, before + 1, 3000);
+        int before = Count(APPLOGIC_EVENT__COMMS_PORT_OPENED);
+        return connect() == 0 && WaitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, before + 1, 3000);
     }
     // Sends a STATUS and waits until its record reached the main thread.
     bool sendStatus(int serial)
     {
-        int before = count(APPLOGIC_EVENT__RX_STATUS);
-        return mPty.write(statusFrame(serial)) && waitForEvent(APPLOGIC_EVENT__RX_STATUS, before + 1, 3000);
+        int before = Count(APPLOGIC_EVENT__RX_STATUS);
+        return mPty.write(statusFrame(serial)) && WaitForEvent(APPLOGIC_EVENT__RX_STATUS, before + 1, 3000);
     }
     std::string logText() { return support::readText(mSandbox.file("logfile.txt")); }
 
@@ -187,9 +103,8 @@ TEST_F(LinkOverPty, StatusRecordsReachTheMainThread)
     for (int serial : {101, 102, 103})
         ASSERT_TRUE(sendStatus(serial));
     std::vector<int> serials;
-    for (auto &e : gEvents)
-        if (e.event == APPLOGIC_EVENT__RX_STATUS)
-            serials.push_back(e.serial);
+    for (auto &s : StatusRecords())
+        serials.push_back(+s.iSerialNumber);
     EXPECT_EQ(serials, (std::vector<int>{101, 102, 103}));
     EXPECT_EQ(CONNECTION_GetState(), CONNECTION_STATE__RECEIVING);
     EXPECT_EQ(SERIALCOMSTHREAD_GetLinkStatus(), LINK_STATUS__DATA_SEEN);
@@ -208,7 +123,7 @@ TEST_F(LinkOverPty, NoCommandAfterFirstFrameAndOnlyAfterACompleteFrame)
     ASSERT_TRUE(mPty.write(second.substr(40)));
     const std::string worked("\x02\x55\x55\x06\x83\x0D\x00\x00\x00\x00\x00\xEE\xA1", 13);
     EXPECT_EQ(mPty.read(13, 2000), worked);
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__RX_STATUS, 2, 2000));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__RX_STATUS, 2, 2000));
     // Sent once: no reply is tracked for it.
     ASSERT_TRUE(sendStatus(3));
     EXPECT_EQ(mPty.read(13, 100), "");
@@ -243,8 +158,8 @@ TEST_F(LinkOverPty, ReplyEndsTheResends)
     ASSERT_TRUE(sendStatus(1));
     ASSERT_TRUE(sendStatus(2));
     EXPECT_EQ(mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 2000).size(), (size_t)SET_MODE_SYSTEMTEST_LENGTH);
-    ASSERT_TRUE(mPty.write(unitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS, 1, 2000));
+    ASSERT_TRUE(mPty.write(UnitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS, 1, 2000));
     for (int k = 3; k <= 10; k++)
         ASSERT_TRUE(sendStatus(k));
     EXPECT_EQ(mPty.read(1, 100), "");
@@ -255,66 +170,66 @@ TEST_F(LinkOverPty, FirstDataWithMismatchThenEightErrorsThenAGoodFrame)
     ASSERT_TRUE(openAndWait());
     const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
     ASSERT_TRUE(mPty.write(pattern));
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__COMMS_LINK_ERROR, 1, 2000));
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0);
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__COMMS_LINK_ERROR, 1, 2000));
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0);
     // Each pattern is read and then flushed, so they go one at a time.
     for (int i = 2; i <= 8; i++) {
         ASSERT_TRUE(mPty.write(pattern));
-        ASSERT_TRUE(waitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
-        pump(kFlushMs);
+        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
+        Pump(kFlushMs);
     }
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__DISCONNECT, 3, 2000)) << "event 4 on every pass";
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 3, 2000)) << "event 4 on every pass";
     ASSERT_TRUE(sendStatus(1));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
-    pump(50);
-    int after = count(APPLOGIC_EVENT__DISCONNECT);
-    pump(200);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), after) << "a good frame ends the errors";
+    Pump(50);
+    int after = Count(APPLOGIC_EVENT__DISCONNECT);
+    Pump(200);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), after) << "a good frame ends the errors";
 }
 
 TEST_F(LinkOverPty, BadCrcAndOtherHeadersAreNotErrorsButStallsAre)
 {
     ASSERT_TRUE(openAndWait());
     for (int i = 0; i < 10; i++) {
-        ASSERT_TRUE(mPty.write(unitFrame(STATUS, STATUS_LENGTH, i, false)));
-        ASSERT_TRUE(waitFor([=] { return traceCount("CheckForRxMessage CRC Err\r\n") > i; }, 2000));
-        pump(kFlushMs);
+        ASSERT_TRUE(mPty.write(UnitFrame(STATUS, STATUS_LENGTH, i, false)));
+        ASSERT_TRUE(WaitFor([=] { return TraceCount("CheckForRxMessage CRC Err\r\n") > i; }, 2000));
+        Pump(kFlushMs);
     }
     ASSERT_TRUE(mPty.write(std::string("\x02\x55\x55\x01\x03\x09\x00", 7))); // length 9
-    ASSERT_TRUE(waitFor([] { return traceCount("CheckForRxMessage Header Err Pre RX\r\n") == 1; }, 2000));
-    pump(kFlushMs);
+    ASSERT_TRUE(WaitFor([] { return TraceCount("CheckForRxMessage Header Err Pre RX\r\n") == 1; }, 2000));
+    Pump(kFlushMs);
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0);
 
     // 80 of 87 bytes: stalled, one error, flushed.
     ASSERT_TRUE(mPty.write(statusFrame(5).substr(0, 80)));
-    ASSERT_TRUE(waitFor([] { return traceCount("CheckForRxMessage :: Rx Stalled\r\n") == 1; }, 3000));
-    ASSERT_TRUE(waitFor([] { return SERIALCOMSTHREAD_GetErrorCount() == 1; }, 1000));
-    pump(kFlushMs);
+    ASSERT_TRUE(WaitFor([] { return TraceCount("CheckForRxMessage :: Rx Stalled\r\n") == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return SERIALCOMSTHREAD_GetErrorCount() == 1; }, 1000));
+    Pump(kFlushMs);
     ASSERT_TRUE(sendStatus(6));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
-    EXPECT_EQ(count(APPLOGIC_EVENT__RX_STATUS), 1);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__RX_STATUS), 1);
 }
 
 TEST_F(LinkOverPty, SilenceGivesNoDataThenTimeOutThenBothInTurn)
 {
     ASSERT_TRUE(openAndWait());
     double opened = gEvents.back().at;
-    pump(3000);
+    Pump(3000);
     // A frame with a bad CRC still counts as data for the silence clock.
-    ASSERT_TRUE(mPty.write(unitFrame(STATUS, STATUS_LENGTH, 1, false)));
-    ASSERT_TRUE(waitFor([] { return traceCount("CheckForRxMessage CRC Err\r\n") == 1; }, 2000));
+    ASSERT_TRUE(mPty.write(UnitFrame(STATUS, STATUS_LENGTH, 1, false)));
+    ASSERT_TRUE(WaitFor([] { return TraceCount("CheckForRxMessage CRC Err\r\n") == 1; }, 2000));
     double renewed = UTIL_Timer();
 
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__COMMS_NO_DATA, 1, 8000));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__COMMS_NO_DATA, 1, 8000));
     double noData = gEvents.back().at;
     EXPECT_GT(noData - renewed, 4.9);
     EXPECT_GT(noData - opened, 7.9);
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__DISCONNECT, 1, 9000));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 1, 9000));
     EXPECT_GT(gEvents.back().at - renewed, 11.9);
     // The port stays open; the two events now follow in turn.
     size_t first = gEvents.size();
-    ASSERT_TRUE(waitFor([=] { return gEvents.size() >= first + 4; }, 2000));
+    ASSERT_TRUE(WaitFor([=] { return gEvents.size() >= first + 4; }, 2000));
     std::vector<int> next;
     for (size_t i = first; i < first + 4; i++)
         next.push_back(gEvents[i].event);
@@ -326,10 +241,10 @@ TEST_F(LinkOverPty, SilenceGivesNoDataThenTimeOutThenBothInTurn)
 TEST_F(LinkOverPty, MissingPortGivesOneCommsErrorAndTheLogLine)
 {
     ASSERT_EQ(connect(200), 0);
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__DISCONNECT, 1, 3000));
-    pump(200);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 1);
-    EXPECT_EQ(count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 0);
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 1, 3000));
+    Pump(200);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 1);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 0);
     EXPECT_EQ(SERIALCOMSTHREAD_GetPortState(), PORT_STATE__OPEN_FAILED);
     EXPECT_NE(logText().find("SerialComsThread_OpenPort :: Failed, Port 200, Err"), std::string::npos);
 }
@@ -343,12 +258,12 @@ TEST_F(LinkOverPty, DisconnectTwiceAndConnectAgain)
     EXPECT_EQ(gEvents.back().event, APPLOGIC_EVENT__DISCONNECTED) << "delivered before returning";
     EXPECT_FALSE(SERIALCOMSTHREAD_IsRunning());
     EXPECT_EQ(CONNECTION_DisconnectFromGauge(), 0);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECTED), 2);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECTED), 2);
     EXPECT_EQ(SENDTOGAUGE_GetParamsFMD(), FMD_ERR__QUEUE_FULL) << "no transmit queue any more";
 
     // The port was closed: it opens again.
     ASSERT_TRUE(openAndWait());
-    EXPECT_EQ(count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 2);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 2);
     ASSERT_TRUE(sendStatus(2));
 }
 
@@ -357,13 +272,13 @@ TEST_F(LinkOverPty, ConnectAgainWhileALinkRunsReplacesIt)
     ASSERT_TRUE(openAndWait());
     ASSERT_TRUE(sendStatus(1));
     ASSERT_EQ(connect(), 0);
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, 2, 3000));
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0) << "the port was free to open again";
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, 2, 3000));
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0) << "the port was free to open again";
     ASSERT_TRUE(sendStatus(77));
-    pump(100);
+    Pump(100);
     int seen = 0;
-    for (auto &e : gEvents)
-        seen += e.serial == 77;
+    for (auto &s : StatusRecords())
+        seen += s.iSerialNumber == 77;
     EXPECT_EQ(seen, 1) << "one link decodes each frame";
 }
 
@@ -376,24 +291,24 @@ TEST_F(LinkOverPty, CloseRightAfterConnectLeavesNothingRunning)
     }
     // No round left the port open behind it.
     ASSERT_TRUE(openAndWait());
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0);
 }
 
 TEST_F(LinkOverPty, OtherGaugeTypeIsTrackedButNotDecoded)
 {
     ASSERT_EQ(connect(kPort, 5), 0);
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, 1, 3000));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__COMMS_PORT_OPENED, 1, 3000));
     ASSERT_EQ(SENDTOGAUGE_SetModeSystemTest(SYSTEMTEST_MODE__MONITOR, 1), 0);
     ASSERT_TRUE(mPty.write(statusFrame(1)));
-    pump(100);
+    Pump(100);
     ASSERT_TRUE(mPty.write(statusFrame(2)));
     EXPECT_EQ(mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 2000).size(), (size_t)SET_MODE_SYSTEMTEST_LENGTH);
-    ASSERT_TRUE(mPty.write(unitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
+    ASSERT_TRUE(mPty.write(UnitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
     // The reply frees the slot although no record is made of it.
-    EXPECT_TRUE(waitFor([] { return SENDTOGAUGE_GetParamsFMD() == 0; }, 2000));
-    pump(100);
-    EXPECT_EQ(count(APPLOGIC_EVENT__RX_STATUS), 0);
-    EXPECT_EQ(count(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS), 0);
+    EXPECT_TRUE(WaitFor([] { return SENDTOGAUGE_GetParamsFMD() == 0; }, 2000));
+    Pump(100);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__RX_STATUS), 0);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS), 0);
 }
 
 namespace {
@@ -401,7 +316,7 @@ namespace {
 // Acts like the state machine: every disconnect request is carried out.
 int disconnectOnRequest(int event, const void *record)
 {
-    recordEvent(event, record);
+    RecordEvent(event, record);
     if (event == APPLOGIC_EVENT__DISCONNECT)
         CONNECTION_DisconnectFromGauge();
     return 0;
@@ -415,18 +330,18 @@ TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
     const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
     for (int i = 1; i <= 8; i++) {
         ASSERT_TRUE(mPty.write(pattern));
-        ASSERT_TRUE(waitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
-        pump(kFlushMs);
+        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
+        Pump(kFlushMs);
     }
-    ASSERT_TRUE(waitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
 
     // The old link's requests stop mattering once a new connect begins.
     CONNECTION_SetAppEventSink(disconnectOnRequest);
     gEvents.clear();
     ASSERT_TRUE(openAndWait());
-    pump(200);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECT), 0);
-    EXPECT_EQ(count(APPLOGIC_EVENT__DISCONNECTED), 0);
+    Pump(200);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECTED), 0);
     ASSERT_TRUE(sendStatus(9));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
 }
