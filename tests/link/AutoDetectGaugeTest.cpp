@@ -19,7 +19,11 @@
 #include "support/SimProcess.h"
 #include "link/CheckSubseaDIPPanel.h"
 #include "link/crc16.h"
+#include "operation/AppLogic.h"
 #include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/MainMenuCallbacks.h"
+#include "panels/MainWindowMenu.h"
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
 #include "panels/PanelFiles.h"
@@ -193,7 +197,7 @@ TEST_F(AutoDetectGaugeTest, TheMismatchPatternOfExactly88BytesOpensTheSwitchChec
                 UI_SimulateClick(CheckSubseaDIPPanel_GetPanelHandle(), DIPPANEL_BUTTON_OK);
             });
         } else {
-            script.when([] { return logHas("No COM Port Found"); },
+            script.when([] { return logHas("No COM Port Found") && dimmed(AUTODETECTPANEL_BUTTON_CLOSE) == 0; },
                         [] { UI_SimulateClick(AutoDetectGauge_GetPanelHandle(), AUTODETECTPANEL_BUTTON_CLOSE); });
         }
         script.rescue([] {
@@ -230,13 +234,11 @@ TEST_F(AutoDetectGaugeTest, NothingFoundEndsTheScanAndWaitsForTheOperator)
 {
     support::FakePorts fakes(dir());
     ASSERT_TRUE(fakes.addQuiet(99)) << fakes.error();
-    int stopDimmed = -1, closeDimmed = -1;
+    // Once the scan is over Close is offered and Stop is not.
+    int stopDimmed = -1;
     support::DialogScript script;
-    script.when([] { return logHas("No COM Port Found"); }, [&] {
+    script.when([] { return logHas("No COM Port Found") && dimmed(AUTODETECTPANEL_BUTTON_CLOSE) == 0; }, [&] {
         stopDimmed = dimmed(AUTODETECTPANEL_BUTTON_STOP);
-        closeDimmed = dimmed(AUTODETECTPANEL_BUTTON_CLOSE);
-    });
-    script.when([] { return dimmed(AUTODETECTPANEL_BUTTON_CLOSE) == 0; }, [] {
         EXPECT_EQ("Looking for FMD System..\nCOM99: Listening - Slient.\nNo COM Port Found", scanLog());
         UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
     });
@@ -246,7 +248,6 @@ TEST_F(AutoDetectGaugeTest, NothingFoundEndsTheScanAndWaitsForTheOperator)
     EXPECT_EQ(GAUGE_TYPE__NONE, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(100, AutoDetectGauge_GetComPort());
     EXPECT_EQ(1, stopDimmed);
-    EXPECT_EQ(0, closeDimmed);
 }
 
 TEST_F(AutoDetectGaugeTest, StoppingWhileListeningGivesThePortBack)
@@ -306,6 +307,44 @@ TEST_F(AutoDetectGaugeTest, ADialogThatCannotBeShownKeepsThePreviousResults)
     ghMainPanel = saved;
     EXPECT_EQ(GAUGE_TYPE__FMD_SYSTEM, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(3, AutoDetectGauge_GetComPort());
+}
+
+TEST_F(AutoDetectGaugeTest, AutoDetectFromTheConnectMenuStoresWhatItFound)
+{
+    struct Case {
+        const char *scenario;
+        int switchCheck;
+    };
+    const Case cases[] = {{"dry", 0}, {"mismatch", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scenario);
+        // State 0 takes the connect request without connecting.
+        APPLOGIC_Initialise();
+        APPSETTINGS_SetDefaultValues();
+        support::SimProcess sim;
+        ASSERT_TRUE(sim.start({"--scenario", c.scenario}, dir(), 4)) << sim.error();
+        bool switchCheckShown = false;
+        support::DialogScript script;
+        if (c.switchCheck)
+            script.when([] { return CheckSubseaDIPPanel_GetPanelHandle() > 0; }, [&] {
+                switchCheckShown = true;
+                UI_SimulateClick(CheckSubseaDIPPanel_GetPanelHandle(), DIPPANEL_BUTTON_OK);
+            });
+        script.rescue([] {
+            UI_SimulatePanelClose(CheckSubseaDIPPanel_GetPanelHandle());
+            UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
+        });
+        cbMenuConnect(0, MENUBAR_CONNECT_AUTODETECT, nullptr, 0);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(c.switchCheck != 0, switchCheckShown);
+        int port = gAppSettings.SubseaConnection.iComPort;
+        int baud = gAppSettings.SubseaConnection.iBaudRate;
+        int gauge = gAppSettings.SubseaConnection.iGaugeType;
+        EXPECT_EQ(4, port);
+        EXPECT_EQ(115200, baud);
+        EXPECT_EQ(GAUGE_TYPE__FMD_SYSTEM, gauge);
+        APPLOGIC_Initialise();
+    }
 }
 
 TEST(AutoDetectGaugeNames, TheTableOfTwelveNames)

@@ -52,6 +52,8 @@ void DialogScript::tick()
         return;
     if (QDateTime::currentMSecsSinceEpoch() - mStartMs > mTimeoutMs) {
         mTimedOut = true;
+        ADD_FAILURE() << "the dialog was still up " << mTimeoutMs << " ms after the script began, with "
+                      << mNext << " of " << mSteps.size() << " steps run";
         if (mRescue)
             mRescue();
     }
@@ -63,7 +65,6 @@ int runModal(const std::function<int()> &open, const std::function<int()> &panel
     DialogScript script(timeoutMs);
     script.when([&] { return panelOf() > 0; }, [&] { actions(panelOf()); });
     script.rescue([&] {
-        ADD_FAILURE() << "the dialog was still open after " << timeoutMs << " ms";
         if (panelOf() > 0)
             UI_SimulatePanelClose(panelOf());
     });
