@@ -156,6 +156,7 @@ void ASCANGRAPH_UpdateXAxisRange(void)
         return;
     setXAxis(range, inch);
     UI_SetAxisScalingMode(ghMainPanel, MAINPANEL_GRAPH_ASCAN, UI_AXIS_Y, UI_AXIS_MANUAL, 0.0, ASCAN_Y_MAX);
+    refresh();
 }
 
 void ASCANGRAPH_SetXAxisRangeForSystemTest(unsigned int rangeMm)
@@ -168,6 +169,7 @@ void ASCANGRAPH_SetXAxisRangeForSystemTest(unsigned int rangeMm)
     if (!(range > 0.0))
         return;
     setXAxis(range, inch);
+    refresh();
 }
 
 void ASCANGRAPH_MarkMemberDiameterOnXAxis(void)

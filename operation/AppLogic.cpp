@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "link/CheckSubseaDIPPanel.h"
 #include "link/Connection.h"
 #include "link/RxMessageQueue.h"
 #include "link/SendToGauge.h"
@@ -13,10 +14,13 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
+#include "operation/MainMenu.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/SystemTestMontorPanel.h"
 #include "panels/MainWindowUI.h"
+#include "surveys/Surveys.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
@@ -122,20 +126,22 @@ static void showTestTimedOut(void)
 
 static void connectMenuState(int verified)
 {
-    (void)verified;
+    MAINMENU_Connect_UpdateConnectionState(verified);
 }
 
 static void checkSubseaDipSwitch(void)
 {
+    CheckSubseaDIPPanel_LoadPanel();
 }
 
 static void openSystemTestMonitor(void)
 {
+    SystemTestMontorPanel_LoadPanel();
 }
 
 static void showSystemTestSignalLevel(int level)
 {
-    (void)level;
+    SystemTestMontorPanel_UpdateSignalLevel(level);
 }
 
 static void updateStatusWindow(const StatusMessage *status)
@@ -150,6 +156,7 @@ static int autoLogEnabled(void)
 
 static void logCurrentTestIntoSurvey(void)
 {
+    SURVEYS_LogCurrentTestIntoSurvey(0);
 }
 
 static int resultsOutputEnabled(void)
@@ -340,12 +347,7 @@ static void showStaleSystemTestWarning(void)
     SYSTEMTEST_GetSystemTestTime(&testTime);
     time_t when = (time_t)testTime;
     struct tm local;
-    memset(&local, 0, sizeof(local));
-#if defined(_WIN32)
-    localtime_s(&local, &when);
-#else
-    localtime_r(&when, &local);
-#endif
+    RXMSGHANDLER_LocalTime(when, &local);
     char text[POPUP_TEXT_SIZE];
     if (strftime(text, sizeof(text),
                  "The last System Test was last performed over 24 hours ago!\r\r> Last System Test date "

@@ -9,6 +9,7 @@
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/OverrideTestResultPanel.h"
 
 static FMDTestRecord sCurrentTest;
 static uint32_t sGeneration;
@@ -16,12 +17,7 @@ static uint32_t sGeneration;
 static void brokenDownLocalTime(time_t when, PackedTimeFields *out)
 {
     struct tm local;
-    memset(&local, 0, sizeof(local));
-#if defined(_WIN32)
-    localtime_s(&local, &when);
-#else
-    localtime_r(&when, &local);
-#endif
+    RXMSGHANDLER_LocalTime(when, &local);
     // One field at a time: the platform's struct tm has its own layout.
     out->iSec = local.tm_sec;
     out->iMin = local.tm_min;
@@ -159,14 +155,47 @@ int FMDTEST_AddResults(const FMDCycleResult *cycle)
     return FMD_ERR__SUCCESS;
 }
 
-int FMDTEST_OverrideAsFlooded(void)
+static int overridable(void)
 {
     const uint32_t flags = sCurrentTest.uiFlags;
-    if (!(flags & FMD_TEST_FLAG__COMPLETE) || (flags & (FMD_TEST_FLAG__LOGGED | FMD_TEST_FLAG__VIEWING_LOGGED)))
+    return (flags & FMD_TEST_FLAG__COMPLETE) && !(flags & (FMD_TEST_FLAG__LOGGED | FMD_TEST_FLAG__VIEWING_LOGGED));
+}
+
+// Copies text into a field of size bytes, terminated, cut before a UTF-8
+// character that would not fit whole.
+static void copyText(char *field, size_t size, const char *text)
+{
+    size_t n = strlen(text);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
+            n--;
+    }
+    memcpy(field, text, n);
+    memset(field + n, 0, size - n);
+}
+
+int FMDTEST_OverrideAsFlooded(void)
+{
+    if (!overridable())
         return FMD_ERR__CANCELLED;
-    // The reason dialog is not part of the program yet; without a reason
-    // nothing is overridden.
-    return FMD_ERR__CANCELLED;
+    const uint32_t generation = sGeneration;
+    char reason[OVERRIDE_REASON_BUFFER_SIZE];
+    memset(reason, 0, sizeof(reason));
+    int answer = OverrideTestResultPanel_LoadPanel(reason);
+    if (answer != 0)
+        return answer;
+    // The dialog processed events while it waited: a disconnect, a new test
+    // or logging may have changed the record meanwhile.
+    if (sGeneration != generation || !overridable())
+        return FMD_ERR__CANCELLED;
+    reason[sizeof(reason) - 1] = 0;
+    sCurrentTest.iResult = FMD_RESULT__FLOODED_OVERRIDDEN;
+    copyText(sCurrentTest.acOverrideReason, sizeof(sCurrentTest.acOverrideReason), reason);
+    MAINPANEL_ChangeTestResultToFloodedOverridden();
+    MAINPANEL_UpdateFromStatus();
+    LogPrintf("Result Overridden Flooded : %s", sCurrentTest.acOverrideReason);
+    return FMD_ERR__SUCCESS;
 }
 
 // Little-endian field codec over the 2839-byte stored form.

@@ -12,6 +12,7 @@
 #include "operation/FMDTest.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowUI.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
@@ -145,18 +146,13 @@ static int surveyType(void)
 
 // ---- start checks ----------------------------------------------------------------
 
-// The FMD test set-up dialog; 0 when accepted.
-static int openTestSetup(void)
-{
-    return 1;
-}
 
 void MAINPANEL_StartFMDTest(void)
 {
     const char *title = apcTEXT_StartTestMessages[0];
     if (surveyType() == SURVEY_TYPE__FREE && !(gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET)) {
         UI_MessagePopup(title, apcTEXT_StartTestMessages[1]);
-        if (openTestSetup() == 0) {
+        if (TestSetupPanel_LoadPanel() == 0) {
             MAINPANEL_ClearAllTestResultsAndAScanControls();
             MAINPANEL_UpdateFMDTestSettings();
         }

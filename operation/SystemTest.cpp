@@ -63,16 +63,6 @@ int SYSTEMTEST_GetSystemTestTime(uint32_t *testTime)
     return FMD_ERR__SUCCESS;
 }
 
-static void localTime(time_t when, struct tm *out)
-{
-    memset(out, 0, sizeof(*out));
-#if defined(_WIN32)
-    localtime_s(out, &when);
-#else
-    localtime_r(&when, out);
-#endif
-}
-
 static int filePath(char *out, size_t size)
 {
     return APPSETTINGS_MakeAppDataFilePath(SYSTEMTEST_FILE_NAME, out, size);
@@ -210,7 +200,7 @@ static int CheckSystemTestIsValid(long serialNumber)
     if (giDemoModeSystem)
         return SYSTEMTEST_STATUS__VALID;
     struct tm local;
-    localTime((time_t)sRecord.uiTestTime, &local);
+    RXMSGHANDLER_LocalTime((time_t)sRecord.uiTestTime, &local);
     char line[100];
     if (strftime(line, sizeof(line), "CheckSystemTestIsValid :: Last Done %d-%b-%y %H:%M:%S", &local) == 0)
         line[0] = 0;

@@ -1,5 +1,7 @@
 #include "panels/MainWindowUI.h"
 
+#include "operation/MainWindowCallbacks.h"
+#include "panels/MainWindowMenu.h"
 #include "platform/ui/UI.h"
 
 // ---------------------------------------------------------------- main window
@@ -31,27 +33,27 @@ static const UIControlDef kMainControls[] = {
     {MAINPANEL_FRAME_LOWER_LEFT, UI_CTRL_FRAME, "", 20, 400, 280, 309},
     {MAINPANEL_FRAME_LOWER_RIGHT, UI_CTRL_FRAME, "", 310, 400, 670, 309},
     {MAINPANEL_GRAPH_ASCAN, UI_CTRL_GRAPH, "A-Scan", 96, 50, 704, 224, nullptr, kGraph, UI_COUNT(kGraph)},
-    {MAINPANEL_TOGGLE_SLOT_0, UI_CTRL_CHECK_BOX, "Cyc.1", 30, 50, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_0, UI_CTRL_CHECK_BOX, "Cyc.1", 30, 50, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_1, UI_CTRL_CHECK_BOX, "Cyc.2", 30, 66, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_1, UI_CTRL_CHECK_BOX, "Cyc.2", 30, 66, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_2, UI_CTRL_CHECK_BOX, "Cyc.3", 30, 82, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_2, UI_CTRL_CHECK_BOX, "Cyc.3", 30, 82, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_3, UI_CTRL_CHECK_BOX, "Cyc.4", 30, 98, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_3, UI_CTRL_CHECK_BOX, "Cyc.4", 30, 98, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_4, UI_CTRL_CHECK_BOX, "Cyc.5", 30, 114, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_4, UI_CTRL_CHECK_BOX, "Cyc.5", 30, 114, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_5, UI_CTRL_CHECK_BOX, "Cyc.6", 30, 130, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_5, UI_CTRL_CHECK_BOX, "Cyc.6", 30, 130, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_6, UI_CTRL_CHECK_BOX, "Cyc.7", 30, 146, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_6, UI_CTRL_CHECK_BOX, "Cyc.7", 30, 146, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_7, UI_CTRL_CHECK_BOX, "Cyc.8", 30, 162, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_7, UI_CTRL_CHECK_BOX, "Cyc.8", 30, 162, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_8, UI_CTRL_CHECK_BOX, "Cyc.9", 30, 178, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_8, UI_CTRL_CHECK_BOX, "Cyc.9", 30, 178, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_9, UI_CTRL_CHECK_BOX, "Cyc.10", 30, 194, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_9, UI_CTRL_CHECK_BOX, "Cyc.10", 30, 194, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
-    {MAINPANEL_TOGGLE_SLOT_10, UI_CTRL_CHECK_BOX, "Cyc.11", 30, 210, 13, 13, nullptr, kSlotToggle,
+    {MAINPANEL_TOGGLE_SLOT_10, UI_CTRL_CHECK_BOX, "Cyc.11", 30, 210, 13, 13, cbSelectGraphChannels, kSlotToggle,
      UI_COUNT(kSlotToggle)},
     {MAINPANEL_PICTURE_LOGO, UI_CTRL_PICTURE, "", 30, 324, 56, 56, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_LED_RESULT, UI_CTRL_LED, "Result", 820, 50, 150, 127, nullptr, kResultLed, UI_COUNT(kResultLed)},
@@ -61,12 +63,12 @@ static const UIControlDef kMainControls[] = {
      UI_COUNT(kIndicatorBox)},
     {MAINPANEL_TEXTBOX_MEMBER_DETAILS, UI_CTRL_TEXT_BOX, "", 96, 284, 619, 96, nullptr, kDetailsBox,
      UI_COUNT(kDetailsBox)},
-    {MAINPANEL_BUTTON_OVERRIDE, UI_CTRL_COMMAND_BUTTON, "Override", 725, 299, 75, 38, nullptr, kDimmedButton,
+    {MAINPANEL_BUTTON_OVERRIDE, UI_CTRL_COMMAND_BUTTON, "Override", 725, 299, 75, 38, cbMainPanelControls, kDimmedButton,
      UI_COUNT(kDimmedButton)},
-    {MAINPANEL_BUTTON_LOG_TEST, UI_CTRL_COMMAND_BUTTON, "Log Test", 725, 342, 75, 38, nullptr, kDimmedButton,
+    {MAINPANEL_BUTTON_LOG_TEST, UI_CTRL_COMMAND_BUTTON, "Log Test", 725, 342, 75, 38, cbMainPanelControls, kDimmedButton,
      UI_COUNT(kDimmedButton)},
     {MAINPANEL_STRING_MEMBER_SETTINGS, UI_CTRL_TEXT_MSG, "Member", 40, 410, 240, 30, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
-    {MAINPANEL_BUTTON_START_FMDTEST, UI_CTRL_COMMAND_BUTTON, "Start FMD Test", 40, 450, 240, 50, nullptr,
+    {MAINPANEL_BUTTON_START_FMDTEST, UI_CTRL_COMMAND_BUTTON, "Start FMD Test", 40, 450, 240, 50, cbMainPanelControls,
      kDimmedButton, UI_COUNT(kDimmedButton)},
     {MAINPANEL_LED_COMMS, UI_CTRL_LED, "Comms", 30, 649, 57, 50, nullptr, kIndicatorLed, UI_COUNT(kIndicatorLed)},
     {MAINPANEL_LED_PROBE, UI_CTRL_LED, "Probe", 97, 649, 57, 50, nullptr, kIndicatorLed, UI_COUNT(kIndicatorLed)},
@@ -80,10 +82,10 @@ static const UIControlDef kMainControls[] = {
     {MAINPANEL_STRING_SYSTEM_STATUS, UI_CTRL_TEXT_MSG, "", 341, 719, 319, 31, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_PROGRESS_FILE_TRANSFER, UI_CTRL_PROGRESS_BAR, "", 661, 719, 319, 15, nullptr, kProgress,
      UI_COUNT(kProgress)},
-    {MAINPANEL_TIMER_FMDTEST, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kStoppedTimer, UI_COUNT(kStoppedTimer)},
-    {MAINPANEL_TIMER_IDLE, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kStoppedTimer, UI_COUNT(kStoppedTimer)},
+    {MAINPANEL_TIMER_FMDTEST, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDTestTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
+    {MAINPANEL_TIMER_IDLE, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDAppLogicIdleUpdateTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
     {MAINPANEL_TIMER_RESULTS_OP, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kStoppedTimer, UI_COUNT(kStoppedTimer)},
-    {MAINPANEL_TIMER_TITLEBAR, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kTitleTimer, UI_COUNT(kTitleTimer)},
+    {MAINPANEL_TIMER_TITLEBAR, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbTitleBarUpdateTimer, kTitleTimer, UI_COUNT(kTitleTimer)},
 };
 
 // ---------------------------------------------------------------- status window
@@ -171,7 +173,8 @@ static const UIAttrInit kMainPanelAttrs[] = {{UI_ATTR_BGCOLOR, 0x303030}, {UI_AT
 static const UIAttrInit kStatusPanelAttrs[] = {{UI_ATTR_SIZABLE, 0}};
 
 static const UIPanelDef kPanels[] = {
-    {MAINPANEL, "OrvFMD v1.1.17", 100, 100, 1000, 750, nullptr, kMainControls, UI_COUNT(kMainControls), nullptr,
+    {MAINPANEL, "OrvFMD v1.1.17", 100, 100, 1000, 750, cbMainPanel, kMainControls, UI_COUNT(kMainControls),
+     &gMainWindowMenuBar,
      kMainPanelAttrs, UI_COUNT(kMainPanelAttrs)},
     {STATUSPANEL, "FMD System Status", -1, -1, 440, ROW(12) + 10, nullptr, kStatusControls,
      UI_COUNT(kStatusControls), nullptr, kStatusPanelAttrs, UI_COUNT(kStatusPanelAttrs)},

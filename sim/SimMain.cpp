@@ -42,6 +42,7 @@ struct Transmitter {
     size_t sent = 0;
     double started = 0;
     bool busy = false;
+    bool stalled = false;
     double lastEnd = -1;   // end of the last complete frame since the port opened
     uint16_t lastCode = 0;
 };
@@ -146,17 +147,31 @@ void Receive(double now)
     }
 }
 
+bool GapOver(double now)
+{
+    return gTx.lastEnd < 0 || now >= gTx.lastEnd + gCfg.gapMs / 1000.0;
+}
+
+// Frames are taken from the unit only when the line can carry them, so a
+// STATUS tells the unit's state at the time it goes out and nothing piles up
+// when the timing options ask for more than the line can carry.
 void Transmit(double now, bool clientOpen)
 {
+    std::vector<SimFrame> frames;
     if (!clientOpen) {
+        SIMUNIT_Poll(now, &frames); // no one listens: the frames go nowhere
         gTx.queue.clear();
         gTx.busy = false;
         return;
     }
     if (!gTx.busy) {
-        if (gTx.queue.empty())
+        if (!GapOver(now))
             return;
-        if (gTx.lastEnd >= 0 && now < gTx.lastEnd + gCfg.gapMs / 1000.0)
+        if (gTx.queue.empty()) {
+            SIMUNIT_Poll(now, &frames);
+            gTx.queue.insert(gTx.queue.end(), frames.begin(), frames.end());
+        }
+        if (gTx.queue.empty())
             return;
         gTx.current = gTx.queue.front();
         gTx.queue.pop_front();
@@ -174,8 +189,14 @@ void Transmit(double now, bool clientOpen)
     }
     while (gTx.sent < due) {
         ssize_t n = write(SIMPORT_Fd(), gTx.current.data() + gTx.sent, due - gTx.sent);
-        if (n <= 0)
-            break; // full or closed: try again on the next pass
+        if (n <= 0) {
+            // Full or closed: try again on the next pass.
+            if (!gTx.stalled)
+                SIMLOG_Remark(now - gStart, std::string("write stalled: ") + (n < 0 ? strerror(errno) : "0"));
+            gTx.stalled = true;
+            break;
+        }
+        gTx.stalled = false;
         gTx.sent += (size_t)n;
     }
     if (gTx.sent == gTx.current.size()) {
@@ -190,8 +211,9 @@ int TimeoutMs(double now)
     if (gTx.busy)
         return 1;
     double next = SIMUNIT_NextDue();
-    if (!gTx.queue.empty())
-        next = gTx.lastEnd >= 0 ? gTx.lastEnd + gCfg.gapMs / 1000.0 : now;
+    double gapEnd = gTx.lastEnd >= 0 ? gTx.lastEnd + gCfg.gapMs / 1000.0 : now;
+    if (!gTx.queue.empty() || gapEnd > next)
+        next = gapEnd;
     double ms = (next - now) * 1000.0;
     if (ms < 0)
         return 0;
@@ -203,7 +225,6 @@ int TimeoutMs(double now)
 int Run()
 {
     bool clientOpen = false;
-    std::vector<SimFrame> frames;
     while (!gStop) {
         double now = Now();
         struct pollfd p = {SIMPORT_Fd(), POLLIN, 0};
@@ -233,11 +254,6 @@ int Run()
         }
         if (clientOpen && (p.revents & POLLIN))
             Receive(now);
-        frames.clear();
-        SIMUNIT_Poll(now, &frames);
-        if (clientOpen)
-            for (SimFrame &f : frames)
-                gTx.queue.push_back(f);
         Transmit(now, clientOpen);
     }
     return 0;

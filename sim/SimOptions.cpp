@@ -88,7 +88,7 @@ const Option kOptions[] = {
      [](SimConfig *c, long long i, double, const char *) { c->signal = (int)i; }},
     {"--status-ms", ARG_INT, "N  STATUS period (default 100)",
      [](SimConfig *c, long long i, double, const char *) { c->statusMs = (int)i; }},
-    {"--gap-ms", ARG_INT, "N  quiet time after each frame before the next (default half the STATUS period)",
+    {"--gap-ms", ARG_INT, "N  quiet time after each frame before the next (default half the STATUS period, at least 30)",
      [](SimConfig *c, long long i, double, const char *) { c->gapMs = (int)i; }},
     {"--reply-ms", ARG_INT, "N  delay of a first reply after its command (default 1.5 STATUS periods)",
      [](SimConfig *c, long long i, double, const char *) { c->replyMs = (int)i; }},
@@ -202,6 +202,20 @@ std::string SIMOPT_Usage()
     u += "\nscenarios:\n";
     for (const Scenario &s : kScenarios)
         u += std::string("  ") + s.name + "  " + s.help + "\n";
+    u += "\nanswers:\n"
+         "  SET_MODE_FMD mode 0 start 0  ends factory test mode, no reply\n"
+         "  SET_MODE_FMD mode 0 start 1 (or modes 1-3)  FMD_RESULTS cycles 0..2 at gain A, (A+B)/2, B; the first\n"
+         "    after --reply-ms, then every --cycle-ms; the last one final; a repeat while running is ignored\n"
+         "  SET_MODE_FMD mode 4  calibration: busy, then the not-calibrated flag clears after --calib-status STATUS\n"
+         "  SET_MODE_SYSTEMTEST mode 1  SYSTEMTEST_STATUS every --monitor-ms (signal level, contact bit 0x4)\n"
+         "  SET_MODE_SYSTEMTEST mode 2  SYSTEMTEST_STATUS as for mode 1, SYSTEMTEST_RESULTS after --systest-ms\n"
+         "  SET_MODE_SYSTEMTEST mode 0  stops monitoring and a running system test\n"
+         "  GET_PARAMS_FMD  PARAMS_FMD after --reply-ms;  SET_PARAMS_FMD  stores words 0..11\n"
+         "\ncommand log (--log), one line per command received:\n"
+         "  <s since start> <code> <NAME> gap_ms=<ms since the end of the last whole unit frame, -1 none>\n"
+         "  in_gap=<1 when it began after a whole frame and not during one> after=<that frame's code>\n"
+         "  during=<code of a frame still being sent, else 0x0000> len=<n> crc=<0|1> <decoded fields>\n"
+         "  [factory=1] [dropped=1] [ignored=1]; lines starting with # are remarks\n";
     return u;
 }
 
@@ -251,8 +265,10 @@ int SIMOPT_Parse(int argc, char **argv, SimConfig *cfg, std::string *error)
         }
         o->set(cfg, iv, dv, text);
     }
+    // The program answers a frame within a pass or two of its 10 ms loop;
+    // a shorter gap would make its commands run into the next frame.
     if (cfg->gapMs < 0)
-        cfg->gapMs = cfg->statusMs / 2;
+        cfg->gapMs = cfg->statusMs / 2 > 30 ? cfg->statusMs / 2 : 30;
     if (cfg->replyMs < 0)
         cfg->replyMs = cfg->statusMs * 3 / 2;
     if (cfg->com < 1 || cfg->com > 255) {

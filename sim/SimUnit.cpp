@@ -453,13 +453,15 @@ void SIMUNIT_Poll(double now, std::vector<SimFrame> *out)
         U.fmdNextCycle++;
         U.fmdNextDue = at + U.cfg.cycleMs / 1000.0;
     }
-    if (U.stMode != ST_OFF && now >= U.stNextStatus) {
+    bool resultsDue = U.stMode == ST_RUN && now >= U.stResultsDue;
+    // A run's last status frame comes before its results, never after.
+    if (U.stMode != ST_OFF && now >= U.stNextStatus && !(resultsDue && U.stNextStatus >= U.stResultsDue)) {
         due.push_back({U.stNextStatus, SysTestStatusFrame(now)});
         U.stNextStatus += U.cfg.monitorMs / 1000.0;
         if (U.stNextStatus < now)
             U.stNextStatus = now + U.cfg.monitorMs / 1000.0;
     }
-    if (U.stMode == ST_RUN && now >= U.stResultsDue) {
+    if (resultsDue) {
         due.push_back({U.stResultsDue, SysTestResultsFrame()});
         U.stMode = ST_OFF;
     }

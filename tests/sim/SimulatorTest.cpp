@@ -1,6 +1,7 @@
 // The simulator seen from its line: the test opens the published port, reads
 // frames byte by byte with its own codec and sends commands built here.
 #include "UnitLine.h"
+#include "platform/rs232/RS232.h"
 #include "support/FakePorts.h"
 #include "support/SimProcess.h"
 
@@ -615,6 +616,65 @@ TEST_F(Simulator, NothingIsLeftWaitingForAClientThatOpensLater)
     ASSERT_TRUE(line.next(&f, 2000));
     EXPECT_EQ(Code(f), 0x0301);
     EXPECT_EQ(line.skipped(), 0u) << "no part frame from before the open";
+}
+
+// The program's own serial layer finds the published port through the ports
+// folder, and a command written right after a whole STATUS lands in the gap.
+TEST_F(Simulator, TheProgramsSerialLayerOpensThePublishedPort)
+{
+    ASSERT_TRUE(sim.start({"--status-ms", "100"}, mPorts, 9)) << sim.error();
+    RS232_SetPortsFolder(mPorts.c_str());
+    ASSERT_EQ(RS232_OpenComConfig(9, "COM9", 115200, RS232_PARITY_NONE, 8, 1, 5120, 512), 0);
+    struct Closer {
+        ~Closer()
+        {
+            RS232_CloseCom(9);
+            RS232_SetPortsFolder(nullptr);
+        }
+    } closer;
+    RS232_FlushInQ(9);
+    // Slide over the bytes until a STATUS header, then take the rest whole
+    // (the flush may have cut into a frame).
+    const Bytes header = {0x02, 0x55, 0x55, 0x01, 0x03, 0x57, 0x00};
+    Bytes f;
+    bool framed = false;
+    for (int tries = 0; tries < 400 && !framed; tries++) {
+        uint8_t b = 0;
+        if (RS232_ComRd(9, &b, 1) != 1)
+            break;
+        f.push_back(b);
+        if (f.size() > 7)
+            f.erase(f.begin());
+        if (f == header) {
+            f.resize(87);
+            framed = RS232_ComRd(9, f.data() + 7, 80) == 80;
+        }
+    }
+    ASSERT_TRUE(framed);
+    EXPECT_TRUE(CrcOk(f));
+    Bytes cmd = GetParams();
+    ASSERT_EQ(RS232_ComWrt(9, cmd.data(), (int)cmd.size()), (int)cmd.size());
+    EXPECT_EQ(RS232_DrainOutQ(9, 1.0), 0);
+    const Bytes replyHeader = {0x02, 0x55, 0x55, 0x06, 0x03, 0x2D, 0x00};
+    Bytes reply;
+    bool answered = false;
+    for (int tries = 0; tries < 4000 && !answered; tries++) {
+        uint8_t b = 0;
+        if (RS232_ComRd(9, &b, 1) != 1)
+            break;
+        reply.push_back(b);
+        if (reply.size() > 7)
+            reply.erase(reply.begin());
+        if (reply == replyHeader) {
+            reply.resize(45);
+            answered = RS232_ComRd(9, reply.data() + 7, 38) == 38;
+        }
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(CrcOk(reply));
+    auto cmds = sim.commands();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_TRUE(cmds[0].inGap) << cmds[0].line;
 }
 
 TEST(FakePorts, QuietAndGarbagePortsArePublishedAndRemoved)
