@@ -1,9 +1,12 @@
 #include "LinkHarness.h"
 
 #include "link/Connection.h"
+#include "link/RxMessageQueue.h"
 #include "link/SerBufIF.h"
 #include "link/crc16.h"
 #include "operation/AppLogic.h"
+#include "operation/AppSettings.h"
+#include "platform/rs232/RS232.h"
 #include "platform/utility/Utility.h"
 
 #include <QCoreApplication>
@@ -64,7 +67,7 @@ int RecordEvent(int event, const void *record)
     return 0;
 }
 
-void Install()
+bool Install()
 {
     gEvents.clear();
     {
@@ -73,12 +76,19 @@ void Install()
     }
     UTIL_SetDebugTraceSink(traceSink, nullptr);
     CONNECTION_SetAppEventSink(RecordEvent);
+    APPSETTINGS_Init();
+    APPSETTINGS_SetDefaultValues();
+    return CONNECTION_Initialise() == 0 && RXMSGQUEUES_Create() == 0;
 }
 
 void Uninstall()
 {
+    CONNECTION_DisconnectFromGauge();
+    RXMSGQUEUES_Discard();
+    CONNECTION_DeInitialise();
     CONNECTION_SetAppEventSink(nullptr);
     UTIL_SetDebugTraceSink(nullptr, nullptr);
+    RS232_SetPortsFolder(nullptr);
 }
 
 int Count(int event)

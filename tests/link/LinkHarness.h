@@ -22,9 +22,11 @@ struct AppEvent {
 // The events delivered so far (main thread only).
 extern std::vector<AppEvent> gEvents;
 
-// Installs the recorder as the link's event sink and the trace capture;
-// Uninstall puts both back.
-void Install();
+// Installs the recorder as the link's event sink and the trace capture,
+// defaults the settings and creates the link event queue and the
+// received-message queues: true when all are there. Uninstall disconnects,
+// discards the queues and puts everything back.
+bool Install();
 void Uninstall();
 // The recorder itself, for sinks that add behaviour.
 int RecordEvent(int event, const void *record);

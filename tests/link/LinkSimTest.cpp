@@ -46,22 +46,14 @@ class LinkWithSim : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Install();
         gParams.clear();
-        APPSETTINGS_Init();
-        APPSETTINGS_SetDefaultValues();
         RXMSGQUEUES_SetParamsFMDReceiver(takeParams);
-        ASSERT_EQ(CONNECTION_Initialise(), 0);
-        ASSERT_EQ(RXMSGQUEUES_Create(), 0);
+        ASSERT_TRUE(Install());
     }
     void TearDown() override
     {
-        CONNECTION_DisconnectFromGauge();
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        RXMSGQUEUES_SetParamsFMDReceiver(nullptr);
         Uninstall();
-        RS232_SetPortsFolder(nullptr);
+        RXMSGQUEUES_SetParamsFMDReceiver(nullptr);
         mSim.stop();
     }
 

@@ -41,23 +41,12 @@ class LinkOverPty : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Install();
-        APPSETTINGS_Init();
-        APPSETTINGS_SetDefaultValues();
+        ASSERT_TRUE(Install());
         ASSERT_TRUE(mFolder.isValid());
         ASSERT_TRUE(mPty.create(mFolder.path().toStdString(), kPort));
         RS232_SetPortsFolder(mFolder.path().toUtf8().constData());
-        ASSERT_EQ(CONNECTION_Initialise(), 0);
-        ASSERT_EQ(RXMSGQUEUES_Create(), 0);
     }
-    void TearDown() override
-    {
-        CONNECTION_DisconnectFromGauge();
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        Uninstall();
-        RS232_SetPortsFolder(nullptr);
-    }
+    void TearDown() override { Uninstall(); }
 
     int connect(int port = kPort, int gaugeType = 11)
     {
