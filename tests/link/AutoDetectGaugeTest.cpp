@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -100,6 +102,36 @@ std::string mismatchChunk(size_t size)
     return chunk;
 }
 
+// While it lives, every COM number that the test did not publish is masked,
+// so that serial devices of the machine (COMn falls back to /dev/ttyS(n-1))
+// never show in a scan: a link to nothing is no port.
+class MaskedPorts {
+public:
+    explicit MaskedPorts(const std::string &dir)
+    {
+        for (int n = AUTODETECT_FIRST_PORT; n <= AUTODETECT_LAST_PORT; n++) {
+            std::string path = dir + "/COM" + std::to_string(n);
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0 && symlink("/nonexistent/orvfmd-no-port", path.c_str()) == 0)
+                mMasks.push_back(path);
+        }
+    }
+    ~MaskedPorts()
+    {
+        for (const std::string &path : mMasks)
+            unlink(path.c_str());
+    }
+
+private:
+    std::vector<std::string> mMasks;
+};
+
+int autoDetect(const std::string &dir)
+{
+    MaskedPorts masked(dir);
+    return AutoDetectGauge();
+}
+
 class AutoDetectGaugeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,7 +168,7 @@ TEST_F(AutoDetectGaugeTest, FindsTheUnitPastQuietGarbageAndAbsentPorts)
         support::DialogScript script;
         script.when([] { return logHas("Q3-FMD System"); }, [&] { finalLog = scanLog(); });
         script.rescue([] { UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle()); });
-        EXPECT_EQ(0, AutoDetectGauge());
+        EXPECT_EQ(0, autoDetect(dir()));
         EXPECT_FALSE(script.timedOut());
 
         EXPECT_EQ(GAUGE_TYPE__FMD_SYSTEM, AutoDetectGauge_GetGaugeType());
@@ -169,7 +201,7 @@ TEST_F(AutoDetectGaugeTest, ALookalikeWithoutItsCrcIsNotTheUnit)
     support::DialogScript script;
     script.when([] { return logHas("Q3-FMD System"); }, [&] { finalLog = scanLog(); });
     script.rescue([] { UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle()); });
-    AutoDetectGauge();
+    autoDetect(dir());
     EXPECT_EQ(GAUGE_TYPE__FMD_SYSTEM, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(4, AutoDetectGauge_GetComPort());
     EXPECT_NE(std::string::npos, finalLog.find("COM3: Listening - RXD - Data Error.\nCOM4: Listening - RXD - Q3"))
@@ -204,7 +236,7 @@ TEST_F(AutoDetectGaugeTest, TheMismatchPatternOfExactly88BytesOpensTheSwitchChec
             UI_SimulatePanelClose(CheckSubseaDIPPanel_GetPanelHandle());
             UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
         });
-        AutoDetectGauge();
+        autoDetect(dir());
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(c.found ? GAUGE_TYPE__FMD_SYSTEM : GAUGE_TYPE__NONE, AutoDetectGauge_GetGaugeType());
         EXPECT_EQ(c.found, AutoDetectGauge_GetConnectionError());
@@ -224,7 +256,7 @@ TEST_F(AutoDetectGaugeTest, TheSimulatorsMismatchScenarioIsRecognised)
         UI_SimulatePanelClose(CheckSubseaDIPPanel_GetPanelHandle());
         UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
     });
-    AutoDetectGauge();
+    autoDetect(dir());
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(GAUGE_TYPE__FMD_SYSTEM, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(1, AutoDetectGauge_GetConnectionError());
@@ -243,7 +275,7 @@ TEST_F(AutoDetectGaugeTest, NothingFoundEndsTheScanAndWaitsForTheOperator)
         UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
     });
     script.rescue([] { UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle()); });
-    AutoDetectGauge();
+    autoDetect(dir());
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(GAUGE_TYPE__NONE, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(100, AutoDetectGauge_GetComPort());
@@ -263,7 +295,7 @@ TEST_F(AutoDetectGaugeTest, StoppingWhileListeningGivesThePortBack)
         UI_SimulateClick(AutoDetectGauge_GetPanelHandle(), AUTODETECTPANEL_BUTTON_CLOSE);
     });
     script.rescue([] { UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle()); });
-    AutoDetectGauge();
+    autoDetect(dir());
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(GAUGE_TYPE__NONE, AutoDetectGauge_GetGaugeType());
     EXPECT_EQ(RS232_OK, RS232_OpenComConfig(3, "", 115200, RS232_PARITY_NONE, 8, 1, 0, 0));
@@ -282,7 +314,7 @@ TEST_F(AutoDetectGaugeTest, APortThisProgramHoldsIsPassedOverAndLeftOpen)
     support::DialogScript script;
     script.when([] { return logHas("Q3-FMD System"); }, [&] { finalLog = scanLog(); });
     script.rescue([] { UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle()); });
-    AutoDetectGauge();
+    autoDetect(dir());
     EXPECT_EQ(4, AutoDetectGauge_GetComPort());
     EXPECT_EQ(std::string("Looking for FMD System..\nCOM3: Error - ") +
                   RS232_GetRS232ErrorString(RS232_ERR_ALREADY_OPEN) +
@@ -296,7 +328,7 @@ TEST_F(AutoDetectGaugeTest, ADialogThatCannotBeShownKeepsThePreviousResults)
 {
     support::SimProcess sim;
     ASSERT_TRUE(sim.start({}, dir(), 3)) << sim.error();
-    AutoDetectGauge();
+    autoDetect(dir());
     ASSERT_EQ(GAUGE_TYPE__FMD_SYSTEM, AutoDetectGauge_GetGaugeType());
     sim.stop();
 
@@ -334,7 +366,10 @@ TEST_F(AutoDetectGaugeTest, AutoDetectFromTheConnectMenuStoresWhatItFound)
             UI_SimulatePanelClose(CheckSubseaDIPPanel_GetPanelHandle());
             UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
         });
-        cbMenuConnect(0, MENUBAR_CONNECT_AUTODETECT, nullptr, 0);
+        {
+            MaskedPorts masked(dir());
+            cbMenuConnect(0, MENUBAR_CONNECT_AUTODETECT, nullptr, 0);
+        }
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(c.switchCheck != 0, switchCheckShown);
         int port = gAppSettings.SubseaConnection.iComPort;

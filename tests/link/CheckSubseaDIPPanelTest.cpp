@@ -2,6 +2,7 @@
 #include "link/CheckSubseaDIPPanel.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "support/DialogScript.h"
 #include "panels/MainWindowDialogs.h"
@@ -38,6 +39,13 @@ TEST(CheckSubseaDIPPanel, OkAndTheCloseBoxEndIt)
         EXPECT_TRUE(waited);
         EXPECT_EQ(0, CheckSubseaDIPPanel_GetPanelHandle());
     }
+}
+
+TEST(CheckSubseaDIPPanel, APanelThatCannotBeLoadedReturnsOneAtOnce)
+{
+    UI_UnregisterPanelFile(MAINWINDOWDIALOGS_FILE);
+    EXPECT_EQ(1, CheckSubseaDIPPanel_LoadPanel());
+    PANELS_RegisterAll();
 }
 
 } // namespace

@@ -129,4 +129,13 @@ TEST_F(OverrideTestResultPanelTest, TheLongestReasonFitsTheCallersBuffer)
     EXPECT_EQ(std::string(OVERRIDE_REASON_BUFFER_SIZE - 1, 'r'), std::string(reason));
 }
 
+TEST_F(OverrideTestResultPanelTest, APanelThatCannotBeLoadedEndsAsCancelledAtOnce)
+{
+    strcpy(reason, "kept");
+    UI_UnregisterPanelFile(MAINWINDOWDIALOGS_FILE);
+    EXPECT_EQ(1, OverrideTestResultPanel_LoadPanel(reason));
+    PANELS_RegisterAll();
+    EXPECT_STREQ("kept", reason);
+}
+
 } // namespace

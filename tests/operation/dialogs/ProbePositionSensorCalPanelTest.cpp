@@ -74,4 +74,12 @@ TEST_F(PPSCalibratePanelTest, CancelAndCloseSendNothing)
     EXPECT_TRUE(gEvents.empty());
 }
 
+TEST_F(PPSCalibratePanelTest, APanelThatCannotBeLoadedEndsAsCancelledAtOnce)
+{
+    UI_UnregisterPanelFile(MAINWINDOWDIALOGS_FILE);
+    EXPECT_EQ(1, ProbePositionSensorCalibratePanel_LoadPanel());
+    PANELS_RegisterAll();
+    EXPECT_TRUE(gEvents.empty());
+}
+
 } // namespace

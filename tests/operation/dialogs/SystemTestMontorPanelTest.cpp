@@ -163,4 +163,14 @@ TEST_F(SystemTestMonitorTest, LevelsWhileClosedAreIgnored)
     EXPECT_EQ(1, intAttr(panel, SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED));
 }
 
+TEST_F(SystemTestMonitorTest, APanelThatCannotBeLoadedLeavesTheMonitorClosed)
+{
+    UI_UnregisterPanelFile(SYSTEMTESTUI_FILE);
+    EXPECT_EQ(1, SystemTestMontorPanel_LoadPanel());
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, SystemTestMontorPanel_GetPanelHandle());
+    SystemTestMontorPanel_UpdateSignalLevel(80); // nothing to show it in
+    EXPECT_TRUE(gEvents.empty());
+}
+
 } // namespace

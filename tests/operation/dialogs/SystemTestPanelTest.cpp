@@ -205,4 +205,14 @@ TEST_F(SystemTestPanelTest, InchModeLimitsAndSwitchingKeepTheMillimetres)
     EXPECT_EQ(UNITS__MM, gAppSettings.iDisplayUnits);
 }
 
+TEST_F(SystemTestPanelTest, APanelThatCannotBeLoadedEndsAsCancelledAtOnce)
+{
+    const AppSettingsRecord before = gAppSettings;
+    UI_UnregisterPanelFile(SYSTEMTESTUI_FILE);
+    EXPECT_EQ(1, SystemTestStart_LoadPanel());
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, memcmp(&before, &gAppSettings, sizeof(before)));
+    EXPECT_TRUE(gEvents.empty());
+}
+
 } // namespace

@@ -215,4 +215,14 @@ TEST_F(TestSetupPanelTest, TheListOffersFourTypesAndKeepsAStoredDiagonal)
     EXPECT_EQ(MEMBER_TYPE__DIAGONAL, gAppSettings.iMemberType);
 }
 
+TEST_F(TestSetupPanelTest, APanelThatCannotBeLoadedEndsAsCancelledAtOnce)
+{
+    const AppSettingsRecord before = gAppSettings;
+    UI_UnregisterPanelFile(MAINWINDOWDIALOGS_FILE);
+    EXPECT_EQ(1, TestSetupPanel_LoadPanel());
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, memcmp(&before, &gAppSettings, sizeof(before)));
+    EXPECT_FALSE(gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET);
+}
+
 } // namespace
