@@ -70,9 +70,9 @@ TEST(FMDTest, NewTestTakesItsSettingsAndTheSystemTestTime)
         EXPECT_EQ(t->iVersion, 11);
         EXPECT_EQ(t->iResult, FMD_RESULT__NOT_RUN);
         EXPECT_EQ(t->iMemberType, c.memberType);
-        EXPECT_EQ(t->uiFlags, c.flags);
-        EXPECT_EQ(t->iCyclesReceived, 0);
-        EXPECT_EQ(t->uiSystemTestTime, 0x12345678u);
+        EXPECT_EQ(+t->uiFlags, c.flags);
+        EXPECT_EQ(+t->iCyclesReceived, 0);
+        EXPECT_EQ(+t->uiSystemTestTime, 0x12345678u);
 
         time_t when = (time_t)t->uiTestTime;
         struct tm local;
@@ -154,7 +154,7 @@ TEST(FMDTest, ResultRuleAcrossCycleSequences)
         const FMDTestRecord *t = FMDTEST_Get();
         EXPECT_EQ(t->iResult, c.result);
         EXPECT_EQ(t->uiFloodedPosition, c.floodedPosition);
-        EXPECT_EQ(t->iCyclesReceived, (int)c.cycles.size());
+        EXPECT_EQ(+t->iCyclesReceived, (int)c.cycles.size());
         EXPECT_EQ((t->uiFlags & FMD_TEST_FLAG__COMPLETE) != 0, c.complete);
         for (size_t i = 0; i < c.deciding.size(); i++)
             EXPECT_EQ(deciding((int)i), c.deciding[i]) << "slot " << i;
@@ -190,13 +190,13 @@ TEST(FMDTest, CycleZeroAfterOthersRestartsTheTest)
     EXPECT_EQ(FMDTEST_AddResults(&again), 0);
     const FMDTestRecord *t = FMDTEST_Get();
     EXPECT_NE(t->uiTestTime, 1u);
-    EXPECT_EQ(t->iCyclesReceived, 1);
+    EXPECT_EQ(+t->iCyclesReceived, 1);
     EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__CYCLE_REPEATED, (uint32_t)FMD_TEST_FLAG__CYCLE_REPEATED);
     EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__LOST_CONTACT, 0u); // flags of the old cycles are gone
     EXPECT_EQ(t->iResult, FMD_RESULT__DRY);
     EXPECT_EQ(t->uiFloodedPosition, 0u);
     EXPECT_EQ(t->uiMemberSize, 1200u);
-    EXPECT_EQ(t->asCycles[1].iSize, 0); // only the new cycle 0 is stored
+    EXPECT_EQ(+t->asCycles[1].iSize, 0); // only the new cycle 0 is stored
     EXPECT_EQ(t->iSize, FMD_TEST_RECORD_SIZE);
     EXPECT_EQ(t->iVersion, FMD_TEST_RECORD_VERSION);
 }
@@ -281,31 +281,31 @@ TEST(FMDTest, StoredFormMatchesTheByteLayout)
     EXPECT_STREQ(t.acPosition, "3 o'clock, 2 m");
     EXPECT_STREQ(t.acOverrideReason, "reason given");
     EXPECT_STREQ(t.acLocation, "Jacket leg A2");
-    EXPECT_EQ(t.iSurfaceCondition, 3);
+    EXPECT_EQ(+t.iSurfaceCondition, 3);
     EXPECT_EQ(t.uiSurfacePreparation, 0x5);
     EXPECT_EQ(t.iClockPosition, 9);
     EXPECT_EQ(t.iMemberType, 0);
     for (int k = 0; k < 3; k++) {
         SCOPED_TRACE(k);
         const FMDCycleResult &c = t.asCycles[k];
-        EXPECT_EQ(c.iSize, 681);
-        EXPECT_EQ(c.iFloodedPosition, 100 + k);
-        EXPECT_EQ(c.iValue12, (int32_t)(0xA0B0C0D0u + k));
-        EXPECT_EQ(c.iLevelIndex, 3);
-        EXPECT_EQ(c.iFMDModeSettingA, 800);
+        EXPECT_EQ(+c.iSize, 681);
+        EXPECT_EQ(+c.iFloodedPosition, 100 + k);
+        EXPECT_EQ(+c.iValue12, (int32_t)(0xA0B0C0D0u + k));
+        EXPECT_EQ(+c.iLevelIndex, 3);
+        EXPECT_EQ(+c.iFMDModeSettingA, 800);
         EXPECT_EQ(c.ucTxMode, 1);
-        EXPECT_EQ(c.iValue23, -2);
-        EXPECT_EQ(c.iCycleNumber, k);
-        EXPECT_EQ(c.iGain, 19 + k);
-        EXPECT_EQ(c.iValue31, (int16_t)0x8001);
-        EXPECT_EQ(c.iValue33, -16);
+        EXPECT_EQ(+c.iValue23, -2);
+        EXPECT_EQ(+c.iCycleNumber, k);
+        EXPECT_EQ(+c.iGain, 19 + k);
+        EXPECT_EQ(+c.iValue31, (int16_t)0x8001);
+        EXPECT_EQ(+c.iValue33, -16);
         EXPECT_EQ(c.aucAScan[639], (uint8_t)(639 * 7 + k));
-        EXPECT_EQ(c.uiCycleStatus, 0x106u + (k == 2 ? 0x20u : 0u));
+        EXPECT_EQ(+c.uiCycleStatus, 0x106u + (k == 2 ? 0x20u : 0u));
     }
-    EXPECT_EQ(t.iCyclesReceived, 3);
-    EXPECT_EQ(t.uiSystemTestTime, 0x5F09F000u);
+    EXPECT_EQ(+t.iCyclesReceived, 3);
+    EXPECT_EQ(+t.uiSystemTestTime, 0x5F09F000u);
     EXPECT_DOUBLE_EQ(t.dWallThickness, 12.75);
-    EXPECT_EQ(t.uiFlags, 0x0Bu);
+    EXPECT_EQ(+t.uiFlags, 0x0Bu);
 
     std::vector<uint8_t> back(FMD_TEST_RECORD_SIZE, 0xEE);
     FMDTEST_EncodeRecord(&t, back.data());
