@@ -107,9 +107,11 @@ void SIMLOG_Command(const uint8_t *frame, size_t length, const SimCommandTiming 
     uint16_t code = SIMFRAME_Get16(frame, 3);
     bool inGap = timing.gapMs >= 0 && timing.during == 0;
     char head[256];
-    snprintf(head, sizeof head, "%.4f 0x%04X %s gap_ms=%.2f in_gap=%d after=0x%04X during=0x%04X len=%zu crc=%d",
+    snprintf(head, sizeof head,
+             "%.4f 0x%04X %s gap_ms=%.2f in_gap=%d after=0x%04X during=0x%04X tx_frames=%u tx_status=%u len=%zu "
+             "crc=%d",
              timing.time, code, SIMFRAME_Name(code), timing.gapMs, inGap ? 1 : 0, timing.after, timing.during,
-             length, SIMFRAME_CrcOk(frame, length) ? 1 : 0);
+             timing.frames, timing.statusFrames, length, SIMFRAME_CrcOk(frame, length) ? 1 : 0);
     std::string line = head;
     if (SIMFRAME_CrcOk(frame, length))
         DecodedFields(line, frame, length);

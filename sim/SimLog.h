@@ -4,12 +4,14 @@
 //
 // A command line is
 //   <seconds since start> <code 0x....> <NAME> gap_ms=<ms> in_gap=<0|1>
-//       after=<code> during=<code> len=<n> crc=<0|1> <field>=<value>...
+//       after=<code> during=<code> tx_frames=<n> tx_status=<n> len=<n>
+//       crc=<0|1> <field>=<value>...
 // gap_ms is the time from the end of the last complete unit frame to the
 // command's first byte (-1 when no frame was sent since the port was opened);
 // during is the unit frame that was still being sent when the command's first
-// byte came (0x0000 when none), in which case in_gap is 0. Every value is an
-// integer (hex with 0x) except gap_ms.
+// byte came (0x0000 when none), in which case in_gap is 0; tx_frames and
+// tx_status count the unit frames and the STATUS frames sent whole since the
+// port was opened. Every value is an integer (hex with 0x) except gap_ms.
 #ifndef ORVFMD_SIMLOG_H
 #define ORVFMD_SIMLOG_H
 
@@ -22,6 +24,8 @@ struct SimCommandTiming {
     double gapMs;     // -1 when no frame before it
     uint16_t after;   // code of the last complete unit frame, 0 when none
     uint16_t during;  // code of the unit frame in progress, 0 when none
+    unsigned frames;  // unit frames sent whole since the port was opened
+    unsigned statusFrames; // of which STATUS
 };
 
 bool SIMLOG_Open(const std::string &path);

@@ -45,6 +45,8 @@ struct Transmitter {
     bool stalled = false;
     double lastEnd = -1;   // end of the last complete frame since the port opened
     uint16_t lastCode = 0;
+    unsigned frames = 0;   // sent whole since the port opened
+    unsigned statusFrames = 0;
 };
 
 // The receiver of the client's commands.
@@ -107,6 +109,8 @@ void ReceiveByte(uint8_t b, double now)
         gRx.timing.gapMs = gTx.lastEnd >= 0 ? (now - gTx.lastEnd) * 1000.0 : -1.0;
         gRx.timing.after = gTx.lastEnd >= 0 ? gTx.lastCode : 0;
         gRx.timing.during = gTx.busy ? (FrameCode(gTx.current) ? FrameCode(gTx.current) : 0xFFFF) : 0;
+        gRx.timing.frames = gTx.frames;
+        gRx.timing.statusFrames = gTx.statusFrames;
     }
     gRx.frame.push_back(b);
     size_t n = gRx.frame.size();
@@ -203,6 +207,9 @@ void Transmit(double now, bool clientOpen)
         gTx.busy = false;
         gTx.lastEnd = Now();
         gTx.lastCode = FrameCode(gTx.current);
+        gTx.frames++;
+        if (gTx.lastCode == SIM_CODE_STATUS)
+            gTx.statusFrames++;
     }
 }
 
@@ -247,6 +254,8 @@ int Run()
                 SIMUNIT_PortOpened(now);
                 gTx.lastEnd = -1;
                 gTx.lastCode = 0;
+                gTx.frames = 0;
+                gTx.statusFrames = 0;
             } else {
                 SIMPORT_DiscardUnread();
             }

@@ -214,7 +214,8 @@ std::string SIMOPT_Usage()
          "\ncommand log (--log), one line per command received:\n"
          "  <s since start> <code> <NAME> gap_ms=<ms since the end of the last whole unit frame, -1 none>\n"
          "  in_gap=<1 when it began after a whole frame and not during one> after=<that frame's code>\n"
-         "  during=<code of a frame still being sent, else 0x0000> len=<n> crc=<0|1> <decoded fields>\n"
+         "  during=<code of a frame still being sent, else 0x0000> tx_frames=<unit frames sent since the port\n"
+         "  was opened> tx_status=<of them STATUS> len=<n> crc=<0|1> <decoded fields>\n"
          "  [factory=1] [dropped=1] [ignored=1]; lines starting with # are remarks\n";
     return u;
 }

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <pty.h>
 #include <stdio.h>
 #include <string.h>
@@ -40,10 +41,13 @@ bool MakeDirs(const std::string &path, std::string *error)
 
 } // namespace
 
-bool SIMPORT_Open(const std::string &portsDir, int com, std::string *error)
+bool SIMPORT_Open(const std::string &folder, int com, std::string *error)
 {
-    if (!MakeDirs(portsDir, error))
+    if (!MakeDirs(folder, error))
         return false;
+    // An absolute folder, so that the link is found again at exit.
+    char absolute[PATH_MAX];
+    std::string portsDir = realpath(folder.c_str(), absolute) ? absolute : folder;
     int master = -1, slave = -1;
     char name[PATH_MAX] = {0};
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {

@@ -37,16 +37,16 @@
 // bars; text for strings, text boxes and text messages). Applied in table
 // order after the control is made, so a value follows its range.
 struct UIAttrInit {
-    int attribute;
-    int intValue;
-    double doubleValue;
-    const char *text;
+    int attribute = 0;
+    int intValue = 0;
+    double doubleValue = 0.0;
+    const char *text = nullptr;
 };
 
 // One entry of a ring's list.
 struct UIListItemDef {
-    const char *label;
-    int value;
+    const char *label = nullptr;
+    int value = 0;
 };
 
 // One control. Rectangle in pixels of the panel's client area; for controls
@@ -54,15 +54,18 @@ struct UIListItemDef {
 // UI_ATTR_LABEL_* attributes place it. Timers ignore the rectangle and start
 // enabled with a 1 s interval unless attributes say otherwise.
 struct UIControlDef {
-    int id;                       // positive, unique in the panel
-    int kind;                     // UI_CTRL_*
-    const char *label;            // may be null or ""; "__" before a letter marks its access key
-    int left, top, width, height;
-    UICtrlCallbackPtr callback;   // may be null
-    const UIAttrInit *attrs;      // may be null
-    int attrCount;
-    const UIListItemDef *items;   // rings: the initial list; may be null
-    int itemCount;
+    int id = 0;                             // positive, unique in the panel
+    int kind = 0;                           // UI_CTRL_*
+    const char *label = nullptr;            // may be null or ""; "__" before a letter marks its access key
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    UICtrlCallbackPtr callback = nullptr;   // may be null
+    const UIAttrInit *attrs = nullptr;      // may be null
+    int attrCount = 0;
+    const UIListItemDef *items = nullptr;   // rings: the initial list; may be null
+    int itemCount = 0;
 };
 
 // Kinds of menu bar entries.
@@ -74,34 +77,37 @@ struct UIControlDef {
 // callback calls its menu's callback (one callback per menu); the callback
 // data of table entries is null. Shortcuts are key sequences such as "Ctrl+S".
 struct UIMenuItemDef {
-    int id;                       // positive and unique in the bar; separators may use 0
-    int parentId;                 // 0 for menus on the bar, else the id of the menu it belongs to
-    int kind;                     // UI_MENU_ENTRY_*
-    const char *label;            // "__" before a letter marks its access key
-    UIMenuCallbackPtr callback;
-    const char *shortcut;         // may be null
-    int dimmed;                   // initial state
-    int checked;                  // initial check mark
+    int id = 0;                             // positive and unique in the bar; separators may use 0
+    int parentId = 0;                       // 0 for menus on the bar, else the id of the menu it belongs to
+    int kind = 0;                           // UI_MENU_ENTRY_*
+    const char *label = nullptr;            // "__" before a letter marks its access key
+    UIMenuCallbackPtr callback = nullptr;
+    const char *shortcut = nullptr;         // may be null
+    int dimmed = 0;                         // initial state
+    int checked = 0;                        // initial check mark
 };
 
 struct UIMenuBarDef {
-    const UIMenuItemDef *items;
-    int itemCount;
+    const UIMenuItemDef *items = nullptr;
+    int itemCount = 0;
 };
 
 // One panel. The rectangle is the client area (below the menu bar); left or
 // top -1 centres the window on the screen (top-level) or on its parent
 // (child panels). A child panel is a window of its own kept above its parent.
 struct UIPanelDef {
-    int number;                   // panel number within its file, positive
-    const char *title;
-    int left, top, width, height;
-    UIPanelCallbackPtr callback;  // may be null
-    const UIControlDef *controls;
-    int controlCount;
-    const UIMenuBarDef *menuBar;  // may be null; attached when the panel is loaded
-    const UIAttrInit *attrs;      // panel attributes (UI_ATTR_BGCOLOR, UI_ATTR_SIZABLE, ...); may be null
-    int attrCount;
+    int number = 0;                         // panel number within its file, positive
+    const char *title = nullptr;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    UIPanelCallbackPtr callback = nullptr;  // may be null
+    const UIControlDef *controls = nullptr;
+    int controlCount = 0;
+    const UIMenuBarDef *menuBar = nullptr;  // may be null; attached when the panel is loaded
+    const UIAttrInit *attrs = nullptr;      // panel attributes (UI_ATTR_BGCOLOR, UI_ATTR_SIZABLE, ...); may be null
+    int attrCount = 0;
 };
 
 // Registers (or registers again: harmless) the panels of one panel file under

@@ -48,6 +48,10 @@ int UI_SimulateCtrlMenuItem(int panel, int control, int x, int y, int menuItem);
 // The operator double-clicks the table cell (row, column) (the cell becomes active).
 int UI_SimulateTableDoubleClick(int panel, int control, int row, int column);
 
+// The point (panel client area) at the centre of a table cell, for the
+// mouse helpers. UI_ERR_OUT_OF_RANGE when the cell is not on screen.
+int UI_SimulateTableCellPoint(int panel, int control, int row, int column, int *x, int *y);
+
 // The operator drags the right edge of a table column to a new width.
 int UI_SimulateColumnDrag(int panel, int control, int column, int width);
 

@@ -460,6 +460,24 @@ TEST_F(Simulator, LogRecordsEachCommandWithItsFieldsAndGap)
     }
 }
 
+TEST_F(Simulator, LogCountsTheFramesSentSinceThePortWasOpened)
+{
+    Start({"--status-ms", "60"});
+    for (int i = 0; i < 3; i++)
+        ASSERT_FALSE(Await(0x0301).empty());
+    line.send(GetParams());
+    ASSERT_FALSE(Await(0x0306).empty());
+    line.close(); // a new client starts the count again
+    ASSERT_TRUE(line.open(sim.linkPath()));
+    SendAfterStatus(GetParams());
+    ASSERT_TRUE(sim.waitForCommands([](const std::vector<SimCommand> &c) { return c.size() == 2; }, 3000));
+    auto cmds = sim.commands();
+    EXPECT_EQ(cmds[0].txStatus, 3u);
+    EXPECT_EQ(cmds[0].txFrames, 3u);
+    EXPECT_EQ(cmds[1].txStatus, 1u);
+    EXPECT_EQ(cmds[1].txFrames, 1u);
+}
+
 TEST_F(Simulator, LogFlagsACommandThatStartsWhileAFrameIsBeingSent)
 {
     // At 1200 baud a STATUS takes over 700 ms on the line.
@@ -633,43 +651,34 @@ TEST_F(Simulator, TheProgramsSerialLayerOpensThePublishedPort)
         }
     } closer;
     RS232_FlushInQ(9);
-    // Slide over the bytes until a STATUS header, then take the rest whole
+    // Slides over the bytes until the header, then takes the rest whole
     // (the flush may have cut into a frame).
-    const Bytes header = {0x02, 0x55, 0x55, 0x01, 0x03, 0x57, 0x00};
-    Bytes f;
-    bool framed = false;
-    for (int tries = 0; tries < 400 && !framed; tries++) {
-        uint8_t b = 0;
-        if (RS232_ComRd(9, &b, 1) != 1)
-            break;
-        f.push_back(b);
-        if (f.size() > 7)
-            f.erase(f.begin());
-        if (f == header) {
-            f.resize(87);
-            framed = RS232_ComRd(9, f.data() + 7, 80) == 80;
+    auto frameAfter = [](const Bytes &header, size_t length, int tries, Bytes *f) {
+        f->clear();
+        for (; tries > 0; tries--) {
+            uint8_t b = 0;
+            if (RS232_ComRd(9, &b, 1) != 1)
+                return false;
+            f->push_back(b);
+            if (f->size() > header.size())
+                f->erase(f->begin());
+            if (*f == header) {
+                f->resize(length);
+                int rest = (int)(length - header.size());
+                return RS232_ComRd(9, f->data() + header.size(), rest) == rest;
+            }
         }
-    }
+        return false;
+    };
+    Bytes f;
+    bool framed = frameAfter({0x02, 0x55, 0x55, 0x01, 0x03, 0x57, 0x00}, 87, 400, &f);
     ASSERT_TRUE(framed);
     EXPECT_TRUE(CrcOk(f));
     Bytes cmd = GetParams();
     ASSERT_EQ(RS232_ComWrt(9, cmd.data(), (int)cmd.size()), (int)cmd.size());
     EXPECT_EQ(RS232_DrainOutQ(9, 1.0), 0);
-    const Bytes replyHeader = {0x02, 0x55, 0x55, 0x06, 0x03, 0x2D, 0x00};
     Bytes reply;
-    bool answered = false;
-    for (int tries = 0; tries < 4000 && !answered; tries++) {
-        uint8_t b = 0;
-        if (RS232_ComRd(9, &b, 1) != 1)
-            break;
-        reply.push_back(b);
-        if (reply.size() > 7)
-            reply.erase(reply.begin());
-        if (reply == replyHeader) {
-            reply.resize(45);
-            answered = RS232_ComRd(9, reply.data() + 7, 38) == 38;
-        }
-    }
+    bool answered = frameAfter({0x02, 0x55, 0x55, 0x06, 0x03, 0x2D, 0x00}, 45, 4000, &reply);
     EXPECT_TRUE(answered);
     EXPECT_TRUE(CrcOk(reply));
     auto cmds = sim.commands();
@@ -706,7 +715,8 @@ TEST(SimLog, ParsesCommandLinesAndSkipsRemarks)
 {
     auto cmds = support::parseSimLog(
         "# 0.0000 listening\n"
-        "1.2500 0x8301 SET_MODE_FMD gap_ms=12.50 in_gap=1 after=0x0301 during=0x0000 len=58 crc=1 start=1 mode=0 "
+        "1.2500 0x8301 SET_MODE_FMD gap_ms=12.50 in_gap=1 after=0x0301 during=0x0000 tx_frames=9 tx_status=7 len=58 "
+        "crc=1 start=1 mode=0 "
         "diameter=-5 dropped=1\n"
         "\n"
         "2.0000 0x8306 GET_PARAMS_FMD gap_ms=-1.00 in_gap=0 after=0x0000 during=0x0302 len=13 crc=0 ignored=1\n");
@@ -721,6 +731,8 @@ TEST(SimLog, ParsesCommandLinesAndSkipsRemarks)
     EXPECT_EQ(cmds[0].field("diameter"), -5);
     EXPECT_EQ(cmds[0].field("dropped"), 1);
     EXPECT_EQ(cmds[0].field("absent", 99), 99);
+    EXPECT_EQ(cmds[0].txFrames, 9u);
+    EXPECT_EQ(cmds[0].txStatus, 7u);
     EXPECT_FALSE(cmds[1].inGap);
     EXPECT_EQ(cmds[1].during, 0x0302u);
     EXPECT_FALSE(cmds[1].crcOk);

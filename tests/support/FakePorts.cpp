@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,18 +16,6 @@
 namespace support {
 
 namespace {
-
-bool MakeDirs(const std::string &path)
-{
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        std::string partial = path.substr(0, pos);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
 
 // Garbage that never holds 0x02 or 0x00, so it never starts a STATUS frame
 // or the mismatch pattern wherever a reader begins.
@@ -75,7 +62,7 @@ FakePorts::~FakePorts()
 
 bool FakePorts::addPort(int com, Port *port)
 {
-    if (!MakeDirs(mPortsDir)) {
+    if (!makeDirs(mPortsDir)) {
         mError = "cannot create " + mPortsDir;
         return false;
     }

@@ -37,18 +37,6 @@ void SleepMs(int ms)
     nanosleep(&ts, nullptr);
 }
 
-bool MakeDirs(const std::string &path)
-{
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        std::string partial = path.substr(0, pos);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
 bool Exists(const std::string &path)
 {
     struct stat st;
@@ -109,10 +97,26 @@ std::vector<SimCommand> parseSimLog(const std::string &text)
                 c.during = (unsigned)v;
             else if (key == "crc")
                 c.crcOk = v != 0;
+            else if (key == "tx_frames")
+                c.txFrames = (unsigned)v;
+            else if (key == "tx_status")
+                c.txStatus = (unsigned)v;
         }
         out.push_back(c);
     }
     return out;
+}
+
+bool makeDirs(const std::string &path)
+{
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        std::string partial = path.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
 }
 
 std::string defaultPortsDir()
@@ -134,7 +138,7 @@ bool SimProcess::start(const std::vector<std::string> &options, const std::strin
     stop();
     mError.clear();
     mPortsDir = portsDir.empty() ? defaultPortsDir() : portsDir;
-    if (!MakeDirs(mPortsDir)) {
+    if (!makeDirs(mPortsDir)) {
         mError = "cannot create " + mPortsDir;
         return false;
     }

@@ -35,6 +35,8 @@ struct SimCommand {
     unsigned after = 0;       // code of that frame
     unsigned during = 0;      // code of a unit frame being sent at the time, 0 none
     bool crcOk = false;
+    unsigned txFrames = 0;    // unit frames sent whole since the port was opened
+    unsigned txStatus = 0;    // of which STATUS
     std::map<std::string, long long> fields; // decoded fields and notes (start, mode, dropped, ...)
     std::string line;         // the log line as written
 
@@ -89,6 +91,9 @@ private:
 
 // The per-user ports folder for the current XDG_DATA_HOME (or HOME).
 std::string defaultPortsDir();
+
+// mkdir -p; false when a part cannot be made.
+bool makeDirs(const std::string &path);
 
 } // namespace support
 
