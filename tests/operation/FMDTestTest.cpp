@@ -66,10 +66,10 @@ TEST(FMDTest, NewTestTakesItsSettingsAndTheSystemTestTime)
 
         EXPECT_EQ(FMDTEST_CreateNewTest(), 0);
         const FMDTestRecord *t = FMDTEST_Get();
-        EXPECT_EQ(t->iSize, 2839);
-        EXPECT_EQ(t->iVersion, 11);
-        EXPECT_EQ(t->iResult, FMD_RESULT__NOT_RUN);
-        EXPECT_EQ(t->iMemberType, c.memberType);
+        EXPECT_EQ(+t->iSize, 2839);
+        EXPECT_EQ(+t->iVersion, 11);
+        EXPECT_EQ(+t->iResult, FMD_RESULT__NOT_RUN);
+        EXPECT_EQ(+t->iMemberType, c.memberType);
         EXPECT_EQ(+t->uiFlags, c.flags);
         EXPECT_EQ(+t->iCyclesReceived, 0);
         EXPECT_EQ(+t->uiSystemTestTime, 0x12345678u);
@@ -77,17 +77,17 @@ TEST(FMDTest, NewTestTakesItsSettingsAndTheSystemTestTime)
         time_t when = (time_t)t->uiTestTime;
         struct tm local;
         localtime_r(&when, &local);
-        EXPECT_EQ(t->sLocalTime.iSec, local.tm_sec);
-        EXPECT_EQ(t->sLocalTime.iMin, local.tm_min);
-        EXPECT_EQ(t->sLocalTime.iHour, local.tm_hour);
-        EXPECT_EQ(t->sLocalTime.iMDay, local.tm_mday);
-        EXPECT_EQ(t->sLocalTime.iMon, local.tm_mon);
-        EXPECT_EQ(t->sLocalTime.iYear, local.tm_year);
-        EXPECT_EQ(t->sLocalTime.iWDay, local.tm_wday);
-        EXPECT_EQ(t->sLocalTime.iYDay, local.tm_yday);
-        EXPECT_EQ(t->sLocalTime.iIsDst, local.tm_isdst);
+        EXPECT_EQ(+t->sLocalTime.iSec, local.tm_sec);
+        EXPECT_EQ(+t->sLocalTime.iMin, local.tm_min);
+        EXPECT_EQ(+t->sLocalTime.iHour, local.tm_hour);
+        EXPECT_EQ(+t->sLocalTime.iMDay, local.tm_mday);
+        EXPECT_EQ(+t->sLocalTime.iMon, local.tm_mon);
+        EXPECT_EQ(+t->sLocalTime.iYear, local.tm_year);
+        EXPECT_EQ(+t->sLocalTime.iWDay, local.tm_wday);
+        EXPECT_EQ(+t->sLocalTime.iYDay, local.tm_yday);
+        EXPECT_EQ(+t->sLocalTime.iIsDst, local.tm_isdst);
         FMDTEST_TestStarted();
-        EXPECT_EQ(t->iResult, FMD_RESULT__TESTING);
+        EXPECT_EQ(+t->iResult, FMD_RESULT__TESTING);
     }
     SYSTEMTEST_ClearSystemTestResults();
     gAppSettings.iDisplayUnits = UNITS__MM;
@@ -152,8 +152,8 @@ TEST(FMDTest, ResultRuleAcrossCycleSequences)
             EXPECT_EQ(FMDTEST_AddResults(&r), 0);
         }
         const FMDTestRecord *t = FMDTEST_Get();
-        EXPECT_EQ(t->iResult, c.result);
-        EXPECT_EQ(t->uiFloodedPosition, c.floodedPosition);
+        EXPECT_EQ(+t->iResult, c.result);
+        EXPECT_EQ(+t->uiFloodedPosition, c.floodedPosition);
         EXPECT_EQ(+t->iCyclesReceived, (int)c.cycles.size());
         EXPECT_EQ((t->uiFlags & FMD_TEST_FLAG__COMPLETE) != 0, c.complete);
         for (size_t i = 0; i < c.deciding.size(); i++)
@@ -189,16 +189,16 @@ TEST(FMDTest, CycleZeroAfterOthersRestartsTheTest)
     FMDCycleResult again = makeCycle({0, EVAL, 0, 1200});
     EXPECT_EQ(FMDTEST_AddResults(&again), 0);
     const FMDTestRecord *t = FMDTEST_Get();
-    EXPECT_NE(t->uiTestTime, 1u);
+    EXPECT_NE(+t->uiTestTime, 1u);
     EXPECT_EQ(+t->iCyclesReceived, 1);
     EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__CYCLE_REPEATED, (uint32_t)FMD_TEST_FLAG__CYCLE_REPEATED);
     EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__LOST_CONTACT, 0u); // flags of the old cycles are gone
-    EXPECT_EQ(t->iResult, FMD_RESULT__DRY);
-    EXPECT_EQ(t->uiFloodedPosition, 0u);
-    EXPECT_EQ(t->uiMemberSize, 1200u);
+    EXPECT_EQ(+t->iResult, FMD_RESULT__DRY);
+    EXPECT_EQ(+t->uiFloodedPosition, 0u);
+    EXPECT_EQ(+t->uiMemberSize, 1200u);
     EXPECT_EQ(+t->asCycles[1].iSize, 0); // only the new cycle 0 is stored
-    EXPECT_EQ(t->iSize, FMD_TEST_RECORD_SIZE);
-    EXPECT_EQ(t->iVersion, FMD_TEST_RECORD_VERSION);
+    EXPECT_EQ(+t->iSize, FMD_TEST_RECORD_SIZE);
+    EXPECT_EQ(+t->iVersion, FMD_TEST_RECORD_VERSION);
 }
 
 TEST(FMDTest, CycleFlagsAccumulateAndTheThirdSlotCompletes)
@@ -293,7 +293,7 @@ TEST(FMDTest, StoredFormMatchesTheByteLayout)
         EXPECT_EQ(+c.iValue12, (int32_t)(0xA0B0C0D0u + k));
         EXPECT_EQ(+c.iLevelIndex, 3);
         EXPECT_EQ(+c.iFMDModeSettingA, 800);
-        EXPECT_EQ(c.ucTxMode, 1);
+        EXPECT_EQ(+c.ucTxMode, 1);
         EXPECT_EQ(+c.iValue23, -2);
         EXPECT_EQ(+c.iCycleNumber, k);
         EXPECT_EQ(+c.iGain, 19 + k);
