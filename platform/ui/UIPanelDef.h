@@ -111,7 +111,8 @@ struct UIPanelDef {
 };
 
 // Registers (or registers again: harmless) the panels of one panel file under
-// its name, without extension. Main thread, before the first UI_LoadPanel.
+// its name, without extension. A file may be registered in parts: each
+// further table under the same name adds its panels to the file. Main thread, before the first UI_LoadPanel.
 // Returns 0, or UI_ERR_INVALID_ARGUMENT for a null name or table.
 int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int panelCount);
 

@@ -12,13 +12,20 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <vector>
+
 #include <set>
 
 namespace uiimpl {
 
-struct PanelFile {
+// A panel file may be registered in parts (several tables under one name),
+// as when its dialogs and its windows are defined in different modules.
+struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
+};
+struct PanelFile {
+    std::vector<PanelTable> tables;
 };
 
 static std::map<std::string, PanelFile> gFiles;
@@ -295,9 +302,10 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    for (int i = 0; i < fit->second.count; i++)
-        if (fit->second.panels[i].number == number)
-            def = &fit->second.panels[i];
+    for (const PanelTable &t : fit->second.tables)
+        for (int i = 0; i < t.count; i++)
+            if (t.panels[i].number == number)
+                def = &t.panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -403,8 +411,13 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
         PanelFile &f = gFiles[key];
-        f.panels = panels;
-        f.count = panelCount;
+        for (PanelTable &t : f.tables) {
+            if (t.panels == panels) {
+                t.count = panelCount;
+                return UI_OK;
+            }
+        }
+        f.tables.push_back(PanelTable{panels, panelCount});
         return UI_OK;
     });
 }

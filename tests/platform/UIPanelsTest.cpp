@@ -72,6 +72,26 @@ TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)
     EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_LoadPanel(0, nullptr, 1));
 }
 
+// Two modules may each register a part of one panel file; registering a
+// part again adds nothing twice.
+TEST_F(UIPanelsTest, AFileRegisteredInPartsKeepsEveryPart)
+{
+    static const UIPanelDef kPartA[] = {{41, "Part A", 0, 0, 100, 80}};
+    static const UIPanelDef kPartB[] = {{42, "Part B", 0, 0, 100, 80}};
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitFileUI", kPartA, UI_COUNT(kPartA)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitFileUI", kPartB, UI_COUNT(kPartB)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitFileUI.uir", kPartA, UI_COUNT(kPartA)));
+    for (int number : {41, 42}) {
+        int h = UI_LoadPanel(0, "SplitFileUI", number);
+        ASSERT_GT(h, 0) << number;
+        char title[64];
+        ASSERT_EQ(UI_OK, UI_GetPanelAttributeString(h, UI_ATTR_TITLE, title, sizeof title));
+        EXPECT_STREQ(number == 41 ? "Part A" : "Part B", title);
+        EXPECT_EQ(UI_OK, UI_DiscardPanel(h));
+    }
+    EXPECT_EQ(UI_ERR_NO_SUCH_PANEL, UI_LoadPanel(0, "SplitFileUI", 43));
+}
+
 TEST_F(UIPanelsTest, ADiscardedHandleNamesNothing)
 {
     int h = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_DIALOG);
