@@ -574,6 +574,8 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
         QPoint local = g->plot->mapFrom(p->client, QPoint(x, y));
         *graphX = g->plot->xAxis->pixelToCoord(local.x());
         *graphY = g->plot->yAxis->pixelToCoord(local.y());
-        return g->plot->axisRect()->rect().contains(local) ? 1 : 0;
+        // Inside when both coordinates lie within the axes (their ends included).
+        bool inside = g->plot->xAxis->range().contains(*graphX) && g->plot->yAxis->range().contains(*graphY);
+        return inside ? 1 : 0;
     });
 }
