@@ -75,7 +75,7 @@ static const UIControlDef kMainControls[] = {
     {MAINPANEL_LED_PROBE, UI_CTRL_LED, "Probe", 97, 649, 57, 50, nullptr, kIndicatorLed, UI_COUNT(kIndicatorLed)},
     {MAINPANEL_LED_CONTACT, UI_CTRL_LED, "Contact", 164, 649, 57, 50, nullptr, kIndicatorLed,
      UI_COUNT(kIndicatorLed)},
-    {MAINPANEL_LED_SYSTEMTEST, UI_CTRL_LED, "System Test", 231, 649, 57, 50, nullptr, kIndicatorLed,
+    {MAINPANEL_LED_SYSTEMTEST, UI_CTRL_LED, "System\nTest", 231, 649, 57, 50, nullptr, kIndicatorLed,
      UI_COUNT(kIndicatorLed)},
     {MAINPANEL_TABLE_SURVEY, UI_CTRL_TABLE, "", 320, 410, 650, 267},
     {MAINPANEL_STRING_SURVEY_INFO, UI_CTRL_TEXT_MSG, "", 320, 677, 335, 22, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
