@@ -111,7 +111,9 @@ struct UIPanelDef {
 };
 
 // Registers (or registers again: harmless) the panels of one panel file under
-// its name, without extension. Main thread, before the first UI_LoadPanel.
+// its name, without extension. Several tables may make up one file: a panel
+// is looked up in the table registered (or registered again) last first.
+// Main thread, before the first UI_LoadPanel.
 // Returns 0, or UI_ERR_INVALID_ARGUMENT for a null name or table.
 int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int panelCount);
 

@@ -13,12 +13,18 @@
 #include <QTimer>
 
 #include <set>
+#include <vector>
 
 namespace uiimpl {
 
-struct PanelFile {
+// One panel file may be made of several tables (the main window's dialogs
+// live in MainWindowUI too); the table registered last is searched first.
+struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
+};
+struct PanelFile {
+    std::vector<PanelTable> tables;
 };
 
 static std::map<std::string, PanelFile> gFiles;
@@ -295,9 +301,11 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    for (int i = 0; i < fit->second.count; i++)
-        if (fit->second.panels[i].number == number)
-            def = &fit->second.panels[i];
+    const std::vector<PanelTable> &tables = fit->second.tables;
+    for (auto t = tables.rbegin(); t != tables.rend() && !def; ++t)
+        for (int i = 0; i < t->count; i++)
+            if (t->panels[i].number == number)
+                def = &t->panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -402,9 +410,13 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
         return UI_ERR_INVALID_ARGUMENT;
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
-        PanelFile &f = gFiles[key];
-        f.panels = panels;
-        f.count = panelCount;
+        std::vector<PanelTable> &tables = gFiles[key].tables;
+        for (auto t = tables.begin(); t != tables.end(); ++t)
+            if (t->panels == panels) {
+                tables.erase(t);
+                break;
+            }
+        tables.push_back({panels, panelCount});
         return UI_OK;
     });
 }
