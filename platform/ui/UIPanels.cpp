@@ -13,16 +13,15 @@
 #include <QTimer>
 
 #include <set>
-#include <vector>
 
 namespace uiimpl {
 
-// One panel file may be made of several tables (the main window's dialogs
-// live in MainWindowUI too); the table registered last is searched first.
+// One table of a panel file; a file may be made of several.
 struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
 };
+
 struct PanelFile {
     std::vector<PanelTable> tables;
 };
@@ -301,11 +300,10 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    const std::vector<PanelTable> &tables = fit->second.tables;
-    for (auto t = tables.rbegin(); t != tables.rend() && !def; ++t)
-        for (int i = 0; i < t->count; i++)
-            if (t->panels[i].number == number)
-                def = &t->panels[i];
+    for (const PanelTable &table : fit->second.tables)
+        for (int i = 0; i < table.count && !def; i++)
+            if (table.panels[i].number == number)
+                def = &table.panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -410,13 +408,25 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
         return UI_ERR_INVALID_ARGUMENT;
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
-        std::vector<PanelTable> &tables = gFiles[key].tables;
-        for (auto t = tables.begin(); t != tables.end(); ++t)
-            if (t->panels == panels) {
-                tables.erase(t);
-                break;
+        PanelFile &f = gFiles[key];
+        for (PanelTable &table : f.tables) {
+            if (table.panels == panels) {
+                table.count = panelCount;
+                return UI_OK;
             }
-        tables.push_back({panels, panelCount});
+        }
+        f.tables.push_back({panels, panelCount});
+        return UI_OK;
+    });
+}
+
+int UI_UnregisterPanelFile(const char *fileName)
+{
+    if (!fileName)
+        return UI_ERR_INVALID_ARGUMENT;
+    std::string key = fileKey(fileName);
+    return callBlocking([=]() {
+        gFiles.erase(key);
         return UI_OK;
     });
 }
