@@ -11,21 +11,8 @@
 
 namespace {
 
-class UIControlsTest : public ::testing::Test {
+class UIControlsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
     std::string text(int control)
     {
         char buffer[1024] = "?";
@@ -38,7 +25,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetCtrlValDouble(panel, control, &v));
         return v;
     }
-    int panel = 0;
 };
 
 TEST_F(UIControlsTest, NumericKeepsTheFullDoubleWhateverItShows)

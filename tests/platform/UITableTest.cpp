@@ -19,22 +19,13 @@
 
 namespace {
 
-class UITableTest : public ::testing::Test {
+class UITableTest : public UIPanelFixture {
 protected:
     void SetUp() override
     {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
+        UIPanelFixture::SetUp();
         view = uiimpl::tableView(uiimpl::findControl(panel, UITEST_TABLE));
         ASSERT_NE(nullptr, view);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
     }
     // A grid of rows x 3 columns, "r<row>c<column>" in each cell, written one
     // whole row at a time.
@@ -75,7 +66,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetActiveTableCell(panel, UITEST_TABLE, &r, &c));
         return {r, c};
     }
-    int panel = 0;
     QTableView *view = nullptr;
 };
 
