@@ -110,8 +110,9 @@ struct UIPanelDef {
     int attrCount = 0;
 };
 
-// Registers (or registers again: harmless) the panels of one panel file under
-// its name, without extension. Main thread, before the first UI_LoadPanel.
+// Registers (or registers again: harmless) a table of panels of one panel
+// file under its name, without extension; several tables may make up one
+// file. Main thread, before the first UI_LoadPanel.
 // Returns 0, or UI_ERR_INVALID_ARGUMENT for a null name or table.
 int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int panelCount);
 

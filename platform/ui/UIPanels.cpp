@@ -16,9 +16,14 @@
 
 namespace uiimpl {
 
-struct PanelFile {
+// A panel file may be made of several tables (the main window and the
+// dialogs that share its file are defined apart).
+struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
+};
+struct PanelFile {
+    std::vector<PanelTable> tables;
 };
 
 static std::map<std::string, PanelFile> gFiles;
@@ -295,9 +300,10 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    for (int i = 0; i < fit->second.count; i++)
-        if (fit->second.panels[i].number == number)
-            def = &fit->second.panels[i];
+    for (const PanelTable &t : fit->second.tables)
+        for (int i = 0; i < t.count && !def; i++)
+            if (t.panels[i].number == number)
+                def = &t.panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -403,8 +409,12 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
         PanelFile &f = gFiles[key];
-        f.panels = panels;
-        f.count = panelCount;
+        for (PanelTable &t : f.tables)
+            if (t.panels == panels) {
+                t.count = panelCount;
+                return UI_OK;
+            }
+        f.tables.push_back({panels, panelCount});
         return UI_OK;
     });
 }

@@ -37,6 +37,21 @@ protected:
     int panel = 0;
 };
 
+TEST(UIPanelFiles, SeveralTablesMakeUpOneFile)
+{
+    static const UIPanelDef kFirst[] = {{6, "Six", -1, -1, 200, 100}};
+    static const UIPanelDef kSecond[] = {{7, "Seven", -1, -1, 200, 100}, {9, "Nine", -1, -1, 200, 100}};
+    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kFirst, UI_COUNT(kFirst)), UI_OK);
+    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kSecond, UI_COUNT(kSecond)), UI_OK);
+    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kFirst, UI_COUNT(kFirst)), UI_OK); // again: harmless
+    for (int number : {6, 7, 9}) {
+        int panel = UI_LoadPanel(0, "SharedFile.uir", number);
+        EXPECT_GT(panel, 0) << number;
+        UI_DiscardPanel(panel);
+    }
+    EXPECT_EQ(UI_LoadPanel(0, "SharedFile", 8), UI_ERR_NO_SUCH_PANEL);
+}
+
 TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)
 {
     struct Case {
