@@ -275,16 +275,11 @@ using namespace uiimpl;
 template <typename F>
 static int onGraph(bool wait, int panel, int control, F f)
 {
-    auto run = [=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
+    return onControl(wait, panel, control, [=](Control *c) {
         if (c->kind != UI_CTRL_GRAPH || !c->graph || !c->graph->plot)
             return (int)UI_ERR_WRONG_KIND;
         return f(c->graph.get());
-    };
-    return wait ? callBlocking(run) : callQueued(run);
+    });
 }
 
 int UI_PlotWaveform(int panel, int control, const void *y, int count, int dataType, double yGain, double yOffset,
@@ -474,6 +469,40 @@ int UI_GetNumGraphPlots(int panel, int control, int *count)
     });
 }
 
+int UI_GetPlotData(int panel, int control, int plot, double *x, double *y, int maxCount)
+{
+    if (maxCount < 0)
+        return UI_ERR_INVALID_ARGUMENT;
+    return onGraph(true, panel, control, [=](GraphState *g) {
+        auto it = g->plots.find(plot);
+        if (it == g->plots.end())
+            return (int)UI_ERR_INVALID_PLOT;
+        int n = 0;
+        if (QCPGraph *graph = qobject_cast<QCPGraph *>(it->second.plottable.data())) {
+            for (auto p = graph->data()->constBegin(); p != graph->data()->constEnd(); ++p, ++n) {
+                if (n < maxCount) {
+                    if (x)
+                        x[n] = p->key;
+                    if (y)
+                        y[n] = p->value;
+                }
+            }
+        } else if (QCPCurve *curve = qobject_cast<QCPCurve *>(it->second.plottable.data())) {
+            for (auto p = curve->data()->constBegin(); p != curve->data()->constEnd(); ++p, ++n) {
+                if (n < maxCount) {
+                    if (x)
+                        x[n] = p->key;
+                    if (y)
+                        y[n] = p->value;
+                }
+            }
+        } else {
+            return (int)UI_ERR_WRONG_KIND;
+        }
+        return n;
+    });
+}
+
 int UI_RefreshGraph(int panel, int control)
 {
     return onGraph(false, panel, control, [=](GraphState *g) {
@@ -526,20 +555,15 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
 {
     if (!graphX || !graphY)
         return UI_ERR_INVALID_ARGUMENT;
-    return callBlocking([=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
-        if (c->kind != UI_CTRL_GRAPH || !c->graph || !c->graph->plot)
-            return (int)UI_ERR_WRONG_KIND;
-        GraphState *g = c->graph.get();
+    return onGraph(true, panel, control, [=](GraphState *g) {
         Panel *p = findPanel(panel);
         if (g->plot->viewport() != g->plot->rect() || g->plot->axisRect()->rect().isEmpty())
             redraw(g, true);
         QPoint local = g->plot->mapFrom(p->client, QPoint(x, y));
         *graphX = g->plot->xAxis->pixelToCoord(local.x());
         *graphY = g->plot->yAxis->pixelToCoord(local.y());
-        return g->plot->axisRect()->rect().contains(local) ? 1 : 0;
+        // Inside when both coordinates lie within the axes (their ends included).
+        bool inside = g->plot->xAxis->range().contains(*graphX) && g->plot->yAxis->range().contains(*graphY);
+        return inside ? 1 : 0;
     });
 }

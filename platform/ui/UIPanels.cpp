@@ -16,12 +16,12 @@
 
 namespace uiimpl {
 
-// A panel file may be made of several tables (the main window and the
-// dialogs that share its file are defined apart).
+// One table of a panel file; a file may be made of several.
 struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
 };
+
 struct PanelFile {
     std::vector<PanelTable> tables;
 };
@@ -300,10 +300,10 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    for (const PanelTable &t : fit->second.tables)
-        for (int i = 0; i < t.count && !def; i++)
-            if (t.panels[i].number == number)
-                def = &t.panels[i];
+    for (const PanelTable &table : fit->second.tables)
+        for (int i = 0; i < table.count && !def; i++)
+            if (table.panels[i].number == number)
+                def = &table.panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -409,12 +409,24 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
         PanelFile &f = gFiles[key];
-        for (PanelTable &t : f.tables)
-            if (t.panels == panels) {
-                t.count = panelCount;
+        for (PanelTable &table : f.tables) {
+            if (table.panels == panels) {
+                table.count = panelCount;
                 return UI_OK;
             }
+        }
         f.tables.push_back({panels, panelCount});
+        return UI_OK;
+    });
+}
+
+int UI_UnregisterPanelFile(const char *fileName)
+{
+    if (!fileName)
+        return UI_ERR_INVALID_ARGUMENT;
+    std::string key = fileKey(fileName);
+    return callBlocking([=]() {
+        gFiles.erase(key);
         return UI_OK;
     });
 }

@@ -11,21 +11,8 @@
 
 namespace {
 
-class UIControlsTest : public ::testing::Test {
+class UIControlsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
     std::string text(int control)
     {
         char buffer[1024] = "?";
@@ -38,7 +25,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetCtrlValDouble(panel, control, &v));
         return v;
     }
-    int panel = 0;
 };
 
 TEST_F(UIControlsTest, NumericKeepsTheFullDoubleWhateverItShows)
@@ -159,6 +145,11 @@ TEST_F(UIControlsTest, TextBoxAppendsAndResetReplaces)
     EXPECT_EQ("second", text(UITEST_STRING));
     UI_SetCtrlValString(panel, UITEST_TEXTMSG, "System Test Required");
     EXPECT_EQ("System Test Required", text(UITEST_TEXTMSG));
+    // A text display's label is apart from its text, and markup stays text.
+    UI_SetCtrlAttributeString(panel, UITEST_TEXTMSG, UI_ATTR_LABEL_TEXT, "Status");
+    EXPECT_EQ("System Test Required", text(UITEST_TEXTMSG));
+    UI_SetCtrlValString(panel, UITEST_TEXTMSG, "Survey: <b>North</b>");
+    EXPECT_EQ("Survey: <b>North</b>", text(UITEST_TEXTMSG));
 }
 
 TEST_F(UIControlsTest, EachEditOfATextBoxIsAValueChange)

@@ -18,39 +18,9 @@
 
 namespace {
 
-class UIPanelsTest : public ::testing::Test {
+class UIPanelsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE ".uir", UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        gUITestPanelHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
-    int panel = 0;
 };
-
-TEST(UIPanelFiles, SeveralTablesMakeUpOneFile)
-{
-    static const UIPanelDef kFirst[] = {{6, "Six", -1, -1, 200, 100}};
-    static const UIPanelDef kSecond[] = {{7, "Seven", -1, -1, 200, 100}, {9, "Nine", -1, -1, 200, 100}};
-    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kFirst, UI_COUNT(kFirst)), UI_OK);
-    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kSecond, UI_COUNT(kSecond)), UI_OK);
-    ASSERT_EQ(UI_RegisterPanelFile("SharedFile", kFirst, UI_COUNT(kFirst)), UI_OK); // again: harmless
-    for (int number : {6, 7, 9}) {
-        int panel = UI_LoadPanel(0, "SharedFile.uir", number);
-        EXPECT_GT(panel, 0) << number;
-        UI_DiscardPanel(panel);
-    }
-    EXPECT_EQ(UI_LoadPanel(0, "SharedFile", 8), UI_ERR_NO_SUCH_PANEL);
-}
 
 TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)
 {
@@ -85,6 +55,41 @@ TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)
         EXPECT_EQ(UI_OK, UI_DiscardPanel(h));
     }
     EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_LoadPanel(0, nullptr, 1));
+}
+
+TEST(UIPanelRegistry, AFileMayBeMadeOfSeveralTables)
+{
+    static const UIPanelDef kFirst[] = {{1, "First one"}, {2, "First two"}};
+    static const UIPanelDef kSecond[] = {{2, "Second two"}, {7, "Second seven"}};
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kFirst, UI_COUNT(kFirst)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kSecond, UI_COUNT(kSecond)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kFirst, UI_COUNT(kFirst))); // again: harmless
+    struct Case {
+        int number;
+        const char *title; // null: not found
+    } cases[] = {{1, "First one"}, {2, "First two"}, {7, "Second seven"}, {3, nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        int h = UI_LoadPanel(0, "SplitUI.uir", c.number);
+        if (!c.title) {
+            EXPECT_EQ(UI_ERR_NO_SUCH_PANEL, h);
+            continue;
+        }
+        ASSERT_GT(h, 0);
+        char title[64];
+        UI_GetPanelAttributeString(h, UI_ATTR_TITLE, title, sizeof title);
+        EXPECT_STREQ(c.title, title);
+        UI_DiscardPanel(h);
+    }
+
+    // Forgotten, no table of the file is found any more; loaded panels stay.
+    int kept = UI_LoadPanel(0, "SplitUI", 7);
+    ASSERT_GT(kept, 0);
+    ASSERT_EQ(UI_OK, UI_UnregisterPanelFile("SplitUI"));
+    EXPECT_EQ(UI_ERR_NO_SUCH_PANEL_FILE, UI_LoadPanel(0, "SplitUI", 1));
+    EXPECT_EQ(UI_OK, UI_SetPanelAttributeString(kept, UI_ATTR_TITLE, "still here"));
+    UI_DiscardPanel(kept);
+    UI_ProcessSystemEvents();
 }
 
 TEST_F(UIPanelsTest, ADiscardedHandleNamesNothing)
