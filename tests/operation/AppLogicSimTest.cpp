@@ -32,6 +32,12 @@
 
 namespace {
 
+// Packed fields are compared through copies: the assertions take references.
+template <typename T> T copyOf(T value)
+{
+    return value;
+}
+
 const int32_t kSimSerial = 12345; // the simulator's default serial number
 
 struct Popup {
@@ -95,6 +101,7 @@ protected:
     void TearDown() override
     {
         CONNECTION_DisconnectFromGauge();
+        SystemTestMontorPanel_ClosePanel();
         sim.stop();
         UI_SetPopupResponder(nullptr, nullptr);
         SYSTEMTEST_SetClock(nullptr);
@@ -257,14 +264,14 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7, 8, 9, 4, 11}));
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iResult, SYSTEMTEST_RESULT__PASSED);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iSerialNumber, kSimSerial);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), SYSTEMTEST_RESULT__PASSED);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iSerialNumber), kSimSerial);
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nPassed");
 
     runTest();
     const FMDTestRecord *t = FMDTEST_Get();
-    EXPECT_EQ(t->iResult, FMD_RESULT__DRY);
-    EXPECT_EQ(t->iCyclesReceived, 3);
+    EXPECT_EQ(copyOf(t->iResult), FMD_RESULT__DRY);
+    EXPECT_EQ(copyOf(t->iCyclesReceived), 3);
     EXPECT_TRUE(t->uiFlags & FMD_TEST_FLAG__COMPLETE);
     EXPECT_EQ(ledOn(MAINPANEL_LED_RESULT), 1);
     EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0x00FF00);
@@ -347,7 +354,7 @@ TEST_F(AppLogicSim, FMDTestOutcomes)
         ASSERT_TRUE(startSim({"--scenario", "calibrated", "--scenario", c.scenario})) << sim.error();
         connectReady();
         runTest();
-        EXPECT_EQ(FMDTEST_Get()->iResult, c.result);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), c.result);
         EXPECT_EQ(ledOn(MAINPANEL_LED_RESULT), 1);
         EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), c.ledColour);
         EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT).rfind(c.shown, 0), 0u) << text(MAINPANEL_TEXTBOX_RESULT);
@@ -409,7 +416,7 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
     EXPECT_TRUE(popupShown("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument"));
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nFailed");
@@ -456,6 +463,6 @@ TEST_F(AppLogicSim, ExpertModeRepeatsTheTest)
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     // No third test follows.
     pump([] { return false; }, 1.5);
-    EXPECT_EQ(gAppStatus.uiCompletedTests, 2u);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 2u);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
 }

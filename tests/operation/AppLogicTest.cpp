@@ -24,6 +24,7 @@
 #include "operation/FMDTest.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/SystemTestMontorPanel.h"
 #include "panels/PanelFiles.h"
 #include "panels/MainWindowUI.h"
 #include "platform/rs232/RS232.h"
@@ -32,6 +33,12 @@
 #include "platform/utility/Utility.h"
 
 namespace {
+
+// Packed fields are compared through copies: the assertions take references.
+template <typename T> T copyOf(T value)
+{
+    return value;
+}
 
 const int kComPort = 7;
 
@@ -192,6 +199,7 @@ protected:
     void TearDown() override
     {
         CONNECTION_DisconnectFromGauge();
+        SystemTestMontorPanel_ClosePanel();
         UI_SetPopupResponder(nullptr, nullptr);
         SYSTEMTEST_SetClock(nullptr);
     }
@@ -369,7 +377,7 @@ TEST_F(AppLogicRoad, FirstEventOnlyMovesToWaitingWithoutClearing)
     gAppStatus.uiFlags = APP_FLAG__MEMBER_DETAILS_SET | APP_FLAG__STALE_WARNING_SHOWN;
     idle();
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
-    EXPECT_EQ(gAppStatus.uiFlags, (uint32_t)(APP_FLAG__MEMBER_DETAILS_SET | APP_FLAG__STALE_WARNING_SHOWN));
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags), (uint32_t)(APP_FLAG__MEMBER_DETAILS_SET | APP_FLAG__STALE_WARNING_SHOWN));
     idle();
     EXPECT_EQ(watchdogEnabled(), 0);
     EXPECT_EQ(text(33), "Disconnected from Subsea Instrument");
@@ -380,7 +388,7 @@ TEST_F(AppLogicRoad, ConnectingSendsTheFactoryModeCommandOnlyAfterTheFirstStatus
     toConnecting();
     gAppStatus.uiFlags |= APP_FLAG__LINK_VERIFIED;
     send(APPLOGIC_EVENT__COMMS_PORT_OPENED); // entry of 2, then the port event
-    EXPECT_EQ(gAppStatus.uiFlags & (APP_FLAG__LINK_VERIFIED | APP_FLAG__STATUS_SEEN), 0u);
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags) & (APP_FLAG__LINK_VERIFIED | APP_FLAG__STATUS_SEEN), 0u);
     EXPECT_EQ(watchdogEnabled(), 1);
     EXPECT_DOUBLE_EQ(watchdogInterval(), 5.0);
     EXPECT_EQ(text(33), "COM Port Opened - Waiting Data");
@@ -388,15 +396,15 @@ TEST_F(AppLogicRoad, ConnectingSendsTheFactoryModeCommandOnlyAfterTheFirstStatus
 
     statusEvent(status());
     expectCommand(SET_MODE_FMD, FMD_MODE__TEST, 0);
-    EXPECT_EQ(gAppStatus.iStatusMessageCount, 1);
+    EXPECT_EQ(copyOf(gAppStatus.iStatusMessageCount), 1);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__CONNECTING);
     EXPECT_TRUE(gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN);
-    EXPECT_EQ(gAppStatus.sStatus.iSerialNumber, 1234);
+    EXPECT_EQ(copyOf(gAppStatus.sStatus.iSerialNumber), 1234);
 
     statusEvent(status());
     expectNoCommand(); // the link check goes with the entry of state 3
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__CHECKING_CONNECTION);
-    EXPECT_EQ(gAppStatus.iStatusMessageCount, 2);
+    EXPECT_EQ(copyOf(gAppStatus.iStatusMessageCount), 2);
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Connected to FMD Unit"));
 }
 
@@ -433,7 +441,7 @@ TEST_F(AppLogicRoad, ConnectingStateOtherEvents)
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Comms Connect Timeout Error"));
     idle();
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
-    EXPECT_EQ(gAppStatus.uiFlags, 0u);
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags), 0u);
 
     // The RS-232/RS-485 mismatch: comms error, the switch check pop-up
     // (the operator acknowledges it), back to 0.
@@ -487,7 +495,7 @@ TEST_F(AppLogicRoad, LinkCheckTimeOutDisconnectsAndResets)
     EXPECT_EQ(gPopups[0].text, pcTEXT_CommsSendToSubseaError);
     EXPECT_EQ(gPopups[0].state, FMD_SYSTEM_STATE__WAITING_CONNECTION); // the disconnect came first
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Failed TX-RX Check."));
-    EXPECT_EQ(gAppStatus.sStatus.iSerialNumber, 0);
+    EXPECT_EQ(copyOf(gAppStatus.sStatus.iSerialNumber), 0);
 }
 
 TEST_F(AppLogicRoad, LinkCheckThatCannotBeQueuedLeavesTheWatchdogRunning)
@@ -615,7 +623,7 @@ TEST_F(AppLogicRoad, CalibrationIgnoresThreeStatusMessagesThenJudges)
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Started"));
     statusEvent(status());
     statusEvent(status());
-    EXPECT_EQ(gAppStatus.iCalibrationCountdown, 0);
+    EXPECT_EQ(copyOf(gAppStatus.iCalibrationCountdown), 0);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__PROBE_POS_CALIBRATING);
     statusEvent(status(true, true, true)); // still not calibrated: the watchdog decides
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__PROBE_POS_CALIBRATING);
@@ -647,7 +655,7 @@ TEST_F(AppLogicRoad, CalibrationTimeOutAndUnqueuedCommand)
     SENDTOGAUGE_SetModeSystemTest(SYSTEMTEST_MODE__MONITOR, 1); // occupies the slot
     idle();
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
-    EXPECT_EQ(gAppStatus.iCalibrationCountdown, 3);
+    EXPECT_EQ(copyOf(gAppStatus.iCalibrationCountdown), 3);
 }
 
 TEST_F(AppLogicRoad, SystemTestMonitorRoads)
@@ -691,12 +699,12 @@ TEST_F(AppLogicRoad, SystemTestPassedReturnsToCheckAndThenReady)
     toSystemTesting();
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Started"));
     EXPECT_DOUBLE_EQ(watchdogInterval(), 10.0);
-    EXPECT_EQ(FMDTEST_Get()->iSize, FMD_TEST_RECORD_SIZE); // a new test record was begun
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iSize), FMD_TEST_RECORD_SIZE); // a new test record was begun
     SystemTestResultsMessage passed = systemTestResults(3);
     send(APPLOGIC_EVENT__RX_SYSTEMTEST_RESULTS, &passed);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iResult, SYSTEMTEST_RESULT__PASSED);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->uiUnitVersion, (3u << 16) | 17u);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), SYSTEMTEST_RESULT__PASSED);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->uiUnitVersion), (3u << 16) | 17u);
     statusEvent(status());
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
 }
@@ -733,7 +741,7 @@ TEST_F(AppLogicRoad, DisconnectDuringTheFailurePopupStaysDisconnected)
 {
     toSystemTesting();
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT); // no results: failed on time-out
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Timeout!"));
     gPopups.clear();
     gNestedEvent = APPLOGIC_EVENT__DISCONNECT;
@@ -741,7 +749,7 @@ TEST_F(AppLogicRoad, DisconnectDuringTheFailurePopupStaysDisconnected)
     ASSERT_EQ(gPopups.size(), 1u);
     EXPECT_EQ(gPopups[0].text, "System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument");
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
-    EXPECT_EQ(gAppStatus.uiFlags & APP_FLAG__LINK_VERIFIED, 0u);
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags) & APP_FLAG__LINK_VERIFIED, 0u);
 }
 
 TEST_F(AppLogicRoad, FailureReasonOutsideTheTableShowsNoReasonText)
@@ -779,17 +787,17 @@ TEST_F(AppLogicRoad, FMDTestDryFloodedAndPartial)
         SetUp();
         gAppSettings.iMemberType = c.memberType;
         toTesting();
-        EXPECT_EQ(FMDTEST_Get()->iResult, FMD_RESULT__TESTING);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__TESTING);
         EXPECT_DOUBLE_EQ(watchdogInterval(), 10.0);
         idle(); // entry of 12
         EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Started"));
         for (const auto &cy : c.cycles)
             send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &cy);
         EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
-        EXPECT_EQ(FMDTEST_Get()->iResult, c.result);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), c.result);
         EXPECT_TRUE(logged(c.lastCycleLine));
         EXPECT_TRUE(FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
-        EXPECT_EQ(gAppStatus.uiCompletedTests, 1u);
+        EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 1u);
         EXPECT_TRUE(gAppStatus.uiFlags & APP_FLAG__REPEAT_REQUESTED);
         EXPECT_EQ(watchdogEnabled(), 1); // until the next entry actions of 11
         idle();
@@ -805,10 +813,10 @@ TEST_F(AppLogicRoad, FMDTestTimeOutLeavesAnIncompleteTest)
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Timeout!"));
-    EXPECT_EQ(gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN, 0u);
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags) & APP_FLAG__STATUS_SEEN, 0u);
     EXPECT_TRUE(gAppStatus.uiFlags & APP_FLAG__REPEAT_REQUESTED);
-    EXPECT_EQ(gAppStatus.uiCompletedTests, 0u);
-    EXPECT_EQ(FMDTEST_Get()->iResult, FMD_RESULT__TESTING);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 0u);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__TESTING);
     EXPECT_FALSE(FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
     EXPECT_EQ(text(9), "Un-tested");
     EXPECT_EQ(text(10), "Test Aborted:\nNo Reply from instrument.\n"); // line breaks read back as \n
@@ -822,15 +830,15 @@ TEST_F(AppLogicRoad, FinalCycleOutsideTheSlotsStillEndsTheTest)
     FMDCycleResult odd = cycle(5, EVAL | FLOOD | FINAL, 300);
     send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &odd);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
-    EXPECT_EQ(gAppStatus.uiCompletedTests, 1u);
-    EXPECT_EQ(FMDTEST_Get()->iCyclesReceived, 1);
-    EXPECT_EQ(FMDTEST_Get()->iResult, FMD_RESULT__DRY);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 1u);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iCyclesReceived), 1);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
 
     // A cycle outside state 12 changes nothing.
     idle();
     FMDCycleResult late = cycle(1, EVAL | FLOOD, 400);
     send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &late);
-    EXPECT_EQ(FMDTEST_Get()->iCyclesReceived, 1);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iCyclesReceived), 1);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
 }
 
@@ -891,7 +899,7 @@ TEST_F(AppLogicRoad, ExpertModeRepeatsUpToTheRepeatCount)
         }
     }
     EXPECT_EQ(started, 3);
-    EXPECT_EQ(gAppStatus.uiCompletedTests, 3u);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 3u);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_READY);
 
     // A time-out asks for a repeat without counting.
@@ -902,7 +910,7 @@ TEST_F(AppLogicRoad, ExpertModeRepeatsUpToTheRepeatCount)
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     idle();
     EXPECT_EQ(takeCommand().code, SET_MODE_FMD);
-    EXPECT_EQ(gAppStatus.uiCompletedTests, 2u);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 2u);
 }
 
 TEST_F(AppLogicRoad, RepeatNeedsExpertMode)
@@ -924,9 +932,9 @@ TEST_F(AppLogicRoad, DisconnectFromAnyStateReturnsToWaiting)
     send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &c0);
     send(APPLOGIC_EVENT__DISCONNECT);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
-    EXPECT_EQ(gAppStatus.sStatus.iSerialNumber, 0);
-    EXPECT_EQ(FMDTEST_Get()->iSize, 0); // the current test is cleared
-    EXPECT_EQ(gAppStatus.uiFlags & APP_FLAG__LINK_VERIFIED, 0u);
+    EXPECT_EQ(copyOf(gAppStatus.sStatus.iSerialNumber), 0);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iSize), 0); // the current test is cleared
+    EXPECT_EQ(copyOf(gAppStatus.uiFlags) & APP_FLAG__LINK_VERIFIED, 0u);
     EXPECT_EQ(watchdogEnabled(), 0);
     EXPECT_EQ(text(33), "Disconnected from Subsea Instrument");
     // A second disconnect is harmless.
