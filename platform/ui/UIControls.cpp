@@ -310,10 +310,11 @@ private:
             if (e->button() == Qt::LeftButton) {
                 dispatchCtrl(pnl, id, UI_EVENT_LEFT_CLICK, p.x(), p.y());
             } else if (e->button() == Qt::RightButton) {
-                if (c->kind == UI_CTRL_TABLE)
+                bool table = c->kind == UI_CTRL_TABLE;  // c may be gone once a callback ran
+                if (table)
                     tableRightPress(c, e->position().toPoint());
                 dispatchCtrl(pnl, id, UI_EVENT_RIGHT_CLICK, p.x(), p.y());
-                return c->kind == UI_CTRL_TABLE;
+                return table;
             }
             return false;
         case QEvent::MouseButtonRelease:

@@ -355,3 +355,25 @@ TEST_F(UITableTest, AHiddenTableIsRefilledAndShownAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UITableTest, ACallbackMayDiscardThePanelOnARightClick)
+{
+    fill(3);
+    UI_DisplayPanel(panel);
+    UI_ProcessSystemEvents();
+    gUITestControlHook = [](int p, int control, int event) {
+        if (control == UITEST_TABLE && event == UI_EVENT_RIGHT_CLICK)
+            UI_DiscardPanel(p);
+    };
+    int x = 0, y = 0;
+    ASSERT_EQ(UI_OK, UI_SimulateTableCellPoint(panel, UITEST_TABLE, 2, 1, &x, &y));
+    QPoint inView = view->viewport()->mapFrom(uiimpl::findPanel(panel)->client, QPoint(x, y));
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, inView);
+    EXPECT_EQ(1, UITEST_Count(UITEST_TABLE, UI_EVENT_RIGHT_CLICK));
+    EXPECT_EQ(UI_ERR_INVALID_PANEL, UI_DisplayPanel(panel));
+    UI_ProcessSystemEvents();
+}
+
+} // namespace
