@@ -79,8 +79,8 @@ static const UIAttrInit kMemberDiameter[] = {
 static const UIControlDef kTestSetupControls[] = {
     {TESTSETUPPANEL_NUMERIC_DIAMETER, UI_CTRL_NUMERIC, "Member Diameter", 20, 40, 120, 24, cbTestSetupControls,
      kMemberDiameter, UI_COUNT(kMemberDiameter)},
-    {TESTSETUPPANEL_RADIO_MM, UI_CTRL_RADIO_BUTTON, "mm", 160, 42, 60, 20, cbTestSetupControls},
-    {TESTSETUPPANEL_RADIO_INCH, UI_CTRL_RADIO_BUTTON, "inch", 230, 42, 60, 20, cbTestSetupControls},
+    {TESTSETUPPANEL_RADIO_MM, UI_CTRL_RADIO_BUTTON, "mm", 160, 44, 18, 18, cbTestSetupControls},
+    {TESTSETUPPANEL_RADIO_INCH, UI_CTRL_RADIO_BUTTON, "inch", 225, 44, 18, 18, cbTestSetupControls},
     {TESTSETUPPANEL_RING_MEMBER_TYPE, UI_CTRL_RING, "Member Type", 20, 100, 200, 24, cbTestSetupControls},
     {TESTSETUPPANEL_BUTTON_OK, UI_CTRL_COMMAND_BUTTON, "OK", 60, 160, 80, 28, cbTestSetupControls},
     {TESTSETUPPANEL_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "Cancel", 180, 160, 80, 28, cbTestSetupControls},

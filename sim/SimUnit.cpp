@@ -428,6 +428,19 @@ void SIMUNIT_Poll(double now, std::vector<SimFrame> *out)
 {
     // Collect what is due with its due time, then send in time order.
     std::vector<Pending> due;
+    // A cycle due before the STATUS is built first, so that STATUS shows
+    // what the cycle changed (a lost contact).
+    auto Cycle = [&]() {
+        if (U.fmdActive && now >= U.fmdNextDue) {
+            double at = U.fmdNextDue;
+            due.push_back({at, CycleFrame(U.fmdNextCycle, now)});
+            U.fmdNextCycle++;
+            U.fmdNextDue = at + U.cfg.cycleMs / 1000.0;
+        }
+    };
+    bool cycleFirst = U.fmdActive && now >= U.fmdNextDue && U.fmdNextDue <= U.nextStatus;
+    if (cycleFirst)
+        Cycle();
     if (now >= U.nextStatus) {
         // A calibration ends after its count of STATUS frames; the frame
         // that follows shows the outcome.
@@ -447,12 +460,8 @@ void SIMUNIT_Poll(double now, std::vector<SimFrame> *out)
         if (U.nextStatus < now)
             U.nextStatus = now + U.cfg.statusMs / 1000.0;
     }
-    if (U.fmdActive && now >= U.fmdNextDue) {
-        double at = U.fmdNextDue;
-        due.push_back({at, CycleFrame(U.fmdNextCycle, now)});
-        U.fmdNextCycle++;
-        U.fmdNextDue = at + U.cfg.cycleMs / 1000.0;
-    }
+    if (!cycleFirst)
+        Cycle();
     bool resultsDue = U.stMode == ST_RUN && now >= U.stResultsDue;
     // A run's last status frame comes before its results, never after.
     if (U.stMode != ST_OFF && now >= U.stNextStatus && !(resultsDue && U.stNextStatus >= U.stResultsDue)) {

@@ -34,7 +34,7 @@ enum UIControlKind {
     UI_CTRL_LED = 3,                // int value 0/1; on and off colours
     UI_CTRL_TEXT_BOX = 4,           // multi-line text; setting the value appends
     UI_CTRL_STRING = 5,             // one-line text input (or indicator)
-    UI_CTRL_TEXT_MSG = 6,           // one-line text display; setting the value replaces
+    UI_CTRL_TEXT_MSG = 6,           // one-line text display (its value); setting the value replaces
     UI_CTRL_NUMERIC = 7,            // numeric input: double (or int) value, min/max, precision
     UI_CTRL_NUMERIC_INDICATOR = 8,  // the same, display only
     UI_CTRL_RING = 9,               // list of (label, int value); a value not offered is kept
@@ -151,8 +151,8 @@ enum UIAttribute {
     UI_ATTR_STRING_TEXT_LENGTH = 14,  // int, read only: string, text box, text message: bytes of the value (UTF-8, without terminator)
     UI_ATTR_PROGRESS_TEXT = 15,       // string: progress bar step text ("" hides it)
 
-    // label rectangle (controls that have a separate label: LED, check box,
-    // text box, string, text message, numeric, ring, graph, picture, table)
+    // label rectangle (every kind but buttons and timers has a separate
+    // label; an empty label is not shown)
     UI_ATTR_LABEL_LEFT = 20,          // int
     UI_ATTR_LABEL_TOP = 21,           // int
     UI_ATTR_LABEL_WIDTH = 22,         // int

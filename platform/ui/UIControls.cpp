@@ -40,7 +40,6 @@ static bool hasLabel(int kind)
     case UI_CTRL_COMMAND_BUTTON:
     case UI_CTRL_TOGGLE_BUTTON:
     case UI_CTRL_TIMER:
-    case UI_CTRL_TEXT_MSG:
         return false;
     default:
         return true;
@@ -984,8 +983,6 @@ int setCtrlString(Control *c, int attribute, const char *value)
             b->setText(menuLabel(value));
             return UI_OK;
         }
-        if (c->kind == UI_CTRL_TEXT_MSG)
-            return setValueString(c, value);
         QLabel *label = labelOf(c);
         if (!label)
             return UI_ERR_INVALID_ATTRIBUTE;
@@ -1172,8 +1169,6 @@ int getCtrlString(Control *c, int attribute, char *buffer, size_t bufferSize)
             t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
             return copyOut(t, buffer, bufferSize);
         }
-        if (c->kind == UI_CTRL_TEXT_MSG)
-            return copyOut(textOf(c), buffer, bufferSize);
         if (!c->label)
             return UI_ERR_INVALID_ATTRIBUTE;
         return copyOut(c->label->text(), buffer, bufferSize);
@@ -1294,6 +1289,7 @@ int createControl(Panel *p, const UIControlDef &def)
 
     if (hasLabel(def.kind)) {
         c->label = new QLabel(parent);
+        c->label->setTextFormat(Qt::PlainText);
         c->label->setProperty("orvLabelVisible", true);
         c->label->setText(toQString(def.label).replace(QStringLiteral("__"), QString()));
     }
@@ -1329,7 +1325,7 @@ int createControl(Panel *p, const UIControlDef &def)
         break;
     case UI_CTRL_TEXT_MSG: {
         QLabel *l = new QLabel(parent);
-        l->setText(toQString(def.label));
+        l->setTextFormat(Qt::PlainText);  // outside text is never markup
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         c->widget = l;
         break;

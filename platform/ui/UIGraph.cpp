@@ -474,6 +474,40 @@ int UI_GetNumGraphPlots(int panel, int control, int *count)
     });
 }
 
+int UI_GetPlotData(int panel, int control, int plot, double *x, double *y, int maxCount)
+{
+    if (maxCount < 0)
+        return UI_ERR_INVALID_ARGUMENT;
+    return onGraph(true, panel, control, [=](GraphState *g) {
+        auto it = g->plots.find(plot);
+        if (it == g->plots.end())
+            return (int)UI_ERR_INVALID_PLOT;
+        int n = 0;
+        if (QCPGraph *graph = qobject_cast<QCPGraph *>(it->second.plottable.data())) {
+            for (auto p = graph->data()->constBegin(); p != graph->data()->constEnd(); ++p, ++n) {
+                if (n < maxCount) {
+                    if (x)
+                        x[n] = p->key;
+                    if (y)
+                        y[n] = p->value;
+                }
+            }
+        } else if (QCPCurve *curve = qobject_cast<QCPCurve *>(it->second.plottable.data())) {
+            for (auto p = curve->data()->constBegin(); p != curve->data()->constEnd(); ++p, ++n) {
+                if (n < maxCount) {
+                    if (x)
+                        x[n] = p->key;
+                    if (y)
+                        y[n] = p->value;
+                }
+            }
+        } else {
+            return (int)UI_ERR_WRONG_KIND;
+        }
+        return n;
+    });
+}
+
 int UI_RefreshGraph(int panel, int control)
 {
     return onGraph(false, panel, control, [=](GraphState *g) {
@@ -540,6 +574,8 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
         QPoint local = g->plot->mapFrom(p->client, QPoint(x, y));
         *graphX = g->plot->xAxis->pixelToCoord(local.x());
         *graphY = g->plot->yAxis->pixelToCoord(local.y());
-        return g->plot->axisRect()->rect().contains(local) ? 1 : 0;
+        // Inside when both coordinates lie within the axes (their ends included).
+        bool inside = g->plot->xAxis->range().contains(*graphX) && g->plot->yAxis->range().contains(*graphY);
+        return inside ? 1 : 0;
     });
 }

@@ -49,6 +49,12 @@ int UI_GetPlotAttributeInt(int panel, int control, int plot, int attribute, int 
 // Number of plots on the graph (visible or not).
 int UI_GetNumGraphPlots(int panel, int control, int *count);
 
+// The points of a waveform or XY plot, in graph coordinates: copies up to
+// maxCount of them into x and y (either may be null to only count) and
+// returns the plot's number of points, or a UI_ERR_* code (a line or text
+// plot gives UI_ERR_WRONG_KIND).
+int UI_GetPlotData(int panel, int control, int plot, double *x, double *y, int maxCount);
+
 // Draws the graph now.
 int UI_RefreshGraph(int panel, int control);
 

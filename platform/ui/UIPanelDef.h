@@ -112,7 +112,16 @@ struct UIPanelDef {
 
 // Registers (or registers again: harmless) the panels of one panel file under
 // its name, without extension. Main thread, before the first UI_LoadPanel.
-// Returns 0, or UI_ERR_INVALID_ARGUMENT for a null name or table.
+// A file may be made of several tables, each registered under the file's
+// name (for example the main window in one panels/ file and the small
+// dialogs of the same panel file in another); a panel number is looked up in
+// the tables in the order they were first registered. Returns 0, or
+// UI_ERR_INVALID_ARGUMENT for a null name or table.
 int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int panelCount);
+
+// Forgets every table of the panel file, so that loading its panels fails
+// (tests: a panel file that is missing). Panels already loaded stay. Returns
+// 0, or UI_ERR_INVALID_ARGUMENT for a null name.
+int UI_UnregisterPanelFile(const char *fileName);
 
 #endif

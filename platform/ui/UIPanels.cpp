@@ -16,9 +16,14 @@
 
 namespace uiimpl {
 
-struct PanelFile {
+// One table of a panel file; a file may be made of several.
+struct PanelTable {
     const UIPanelDef *panels = nullptr;
     int count = 0;
+};
+
+struct PanelFile {
+    std::vector<PanelTable> tables;
 };
 
 static std::map<std::string, PanelFile> gFiles;
@@ -295,9 +300,10 @@ static int loadPanel(int parentPanel, const std::string &file, int number)
     if (fit == gFiles.end())
         return UI_ERR_NO_SUCH_PANEL_FILE;
     const UIPanelDef *def = nullptr;
-    for (int i = 0; i < fit->second.count; i++)
-        if (fit->second.panels[i].number == number)
-            def = &fit->second.panels[i];
+    for (const PanelTable &table : fit->second.tables)
+        for (int i = 0; i < table.count && !def; i++)
+            if (table.panels[i].number == number)
+                def = &table.panels[i];
     if (!def)
         return UI_ERR_NO_SUCH_PANEL;
     Panel *parent = nullptr;
@@ -403,8 +409,24 @@ int UI_RegisterPanelFile(const char *fileName, const UIPanelDef *panels, int pan
     std::string key = fileKey(fileName);
     return callBlocking([=]() {
         PanelFile &f = gFiles[key];
-        f.panels = panels;
-        f.count = panelCount;
+        for (PanelTable &table : f.tables) {
+            if (table.panels == panels) {
+                table.count = panelCount;
+                return UI_OK;
+            }
+        }
+        f.tables.push_back({panels, panelCount});
+        return UI_OK;
+    });
+}
+
+int UI_UnregisterPanelFile(const char *fileName)
+{
+    if (!fileName)
+        return UI_ERR_INVALID_ARGUMENT;
+    std::string key = fileKey(fileName);
+    return callBlocking([=]() {
+        gFiles.erase(key);
         return UI_OK;
     });
 }

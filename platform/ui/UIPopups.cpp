@@ -60,6 +60,7 @@ static int messagePopup(const std::string &title, const std::string &message)
     }
     QMessageBox box(QMessageBox::NoIcon, toQString(title.c_str()), toQStringLines(message.c_str()), QMessageBox::Ok,
                     dialogParent());
+    box.setTextFormat(Qt::PlainText);  // texts carry survey titles and file names: never markup
     DispatchGuard guard;
     box.exec();
     return UI_OK;
@@ -78,6 +79,7 @@ static int confirmPopup(const std::string &title, const std::string &message)
     }
     QMessageBox box(QMessageBox::Question, toQString(title.c_str()), toQStringLines(message.c_str()),
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     DispatchGuard guard;
@@ -105,6 +107,7 @@ static int genericPopup(const std::string &title, const std::string &message, co
     }
     QMessageBox box(QMessageBox::NoIcon, toQString(title.c_str()), toQStringLines(message.c_str()),
                     QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     QPushButton *b[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; i++)
         if (present[i])

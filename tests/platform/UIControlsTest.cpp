@@ -159,6 +159,11 @@ TEST_F(UIControlsTest, TextBoxAppendsAndResetReplaces)
     EXPECT_EQ("second", text(UITEST_STRING));
     UI_SetCtrlValString(panel, UITEST_TEXTMSG, "System Test Required");
     EXPECT_EQ("System Test Required", text(UITEST_TEXTMSG));
+    // A text display's label is apart from its text, and markup stays text.
+    UI_SetCtrlAttributeString(panel, UITEST_TEXTMSG, UI_ATTR_LABEL_TEXT, "Status");
+    EXPECT_EQ("System Test Required", text(UITEST_TEXTMSG));
+    UI_SetCtrlValString(panel, UITEST_TEXTMSG, "Survey: <b>North</b>");
+    EXPECT_EQ("Survey: <b>North</b>", text(UITEST_TEXTMSG));
 }
 
 TEST_F(UIControlsTest, EachEditOfATextBoxIsAValueChange)

@@ -72,6 +72,41 @@ TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)
     EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_LoadPanel(0, nullptr, 1));
 }
 
+TEST(UIPanelRegistry, AFileMayBeMadeOfSeveralTables)
+{
+    static const UIPanelDef kFirst[] = {{1, "First one"}, {2, "First two"}};
+    static const UIPanelDef kSecond[] = {{2, "Second two"}, {7, "Second seven"}};
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kFirst, UI_COUNT(kFirst)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kSecond, UI_COUNT(kSecond)));
+    ASSERT_EQ(UI_OK, UI_RegisterPanelFile("SplitUI", kFirst, UI_COUNT(kFirst))); // again: harmless
+    struct Case {
+        int number;
+        const char *title; // null: not found
+    } cases[] = {{1, "First one"}, {2, "First two"}, {7, "Second seven"}, {3, nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        int h = UI_LoadPanel(0, "SplitUI.uir", c.number);
+        if (!c.title) {
+            EXPECT_EQ(UI_ERR_NO_SUCH_PANEL, h);
+            continue;
+        }
+        ASSERT_GT(h, 0);
+        char title[64];
+        UI_GetPanelAttributeString(h, UI_ATTR_TITLE, title, sizeof title);
+        EXPECT_STREQ(c.title, title);
+        UI_DiscardPanel(h);
+    }
+
+    // Forgotten, no table of the file is found any more; loaded panels stay.
+    int kept = UI_LoadPanel(0, "SplitUI", 7);
+    ASSERT_GT(kept, 0);
+    ASSERT_EQ(UI_OK, UI_UnregisterPanelFile("SplitUI"));
+    EXPECT_EQ(UI_ERR_NO_SUCH_PANEL_FILE, UI_LoadPanel(0, "SplitUI", 1));
+    EXPECT_EQ(UI_OK, UI_SetPanelAttributeString(kept, UI_ATTR_TITLE, "still here"));
+    UI_DiscardPanel(kept);
+    UI_ProcessSystemEvents();
+}
+
 TEST_F(UIPanelsTest, ADiscardedHandleNamesNothing)
 {
     int h = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_DIALOG);

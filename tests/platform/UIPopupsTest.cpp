@@ -186,6 +186,7 @@ static void pressLater(const QString &buttonText, QString *titleSeen)
             return;
         }
         *titleSeen = box->windowTitle();
+        EXPECT_EQ(Qt::PlainText, box->textFormat());  // a survey title is never read as markup
         for (QAbstractButton *b : box->buttons())
             if (b->text().remove(QChar('&')) == buttonText)
                 b->click();
@@ -201,7 +202,7 @@ TEST_F(UIPopupsTest, WithoutAResponderTheRealDialogShowsWithItsTitle)
     EXPECT_EQ(QStringLiteral("Subsea FMD Test Parameters"), title);
 
     pressLater(QStringLiteral("Don't Save"), &title);
-    EXPECT_EQ(2, UI_GenericMessagePopup("Un-Saved Survey", "Survey is un-saved.", "Save", "Don't Save", "Cancel", 1,
+    EXPECT_EQ(2, UI_GenericMessagePopup("Un-Saved Survey", "Survey '<b>North</b>' is un-saved.", "Save", "Don't Save", "Cancel", 1,
                                         3));
     EXPECT_EQ(QStringLiteral("Un-Saved Survey"), title);
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace simtest;
 using support::SimCommand;
@@ -460,6 +461,19 @@ TEST_F(Simulator, LogRecordsEachCommandWithItsFieldsAndGap)
     }
 }
 
+// The simulator notices a client's close on its next poll; a reopen before
+// that would look like one long session.
+static int CountRemarks(const std::string &logPath, const std::string &text)
+{
+    std::ifstream in(logPath);
+    std::string l;
+    int n = 0;
+    while (std::getline(in, l))
+        if (l.rfind("# ", 0) == 0 && l.find(text) != std::string::npos)
+            n++;
+    return n;
+}
+
 TEST_F(Simulator, LogCountsTheFramesSentSinceThePortWasOpened)
 {
     Start({"--status-ms", "60"});
@@ -468,6 +482,9 @@ TEST_F(Simulator, LogCountsTheFramesSentSinceThePortWasOpened)
     line.send(GetParams());
     ASSERT_FALSE(Await(0x0306).empty());
     line.close(); // a new client starts the count again
+    for (int i = 0; i < 200 && CountRemarks(sim.logPath(), "port closed") == 0; i++)
+        usleep(10000);
+    ASSERT_EQ(CountRemarks(sim.logPath(), "port closed"), 1);
     ASSERT_TRUE(line.open(sim.linkPath()));
     SendAfterStatus(GetParams());
     ASSERT_TRUE(sim.waitForCommands([](const std::vector<SimCommand> &c) { return c.size() == 2; }, 3000));
