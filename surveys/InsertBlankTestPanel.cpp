@@ -54,6 +54,9 @@ static void setRange(int panel, int control, double minimum, double maximum)
 
 int InsertBlankTestPanel_EntryToMillimetres(double value, int inch)
 {
+    // The box's inch maximum would give 4499 mm.
+    if (inch && value >= INSERTBLANKTEST_MAX_SIZE_MM / 25.4)
+        return INSERTBLANKTEST_MAX_SIZE_MM;
     double mm = trunc(inch ? value * (double)APPSETTINGS_MM_PER_INCH : value);
     // The inch minimum alone would give 199 mm.
     if (!(mm >= INSERTBLANKTEST_MIN_SIZE_MM))

@@ -30,7 +30,8 @@ void InsertBlankTestPanel_FillMemberTypeList(void);
 void InsertBlankTestPanel_UpdatePanel(void);
 
 // Whole millimetres of a size entered in the unit (inch: times the
-// program's 25.4, truncated), held to 200..4500.
+// program's 25.4, truncated), held to 200..4500; the inch limits give 200
+// and 4500.
 int InsertBlankTestPanel_EntryToMillimetres(double value, int inch);
 
 // The dialog's panel while it is up, else 0.
