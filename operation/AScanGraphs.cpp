@@ -146,6 +146,7 @@ static void setXAxis(double range, int inch)
 {
     UI_SetAxisScalingMode(ghMainPanel, MAINPANEL_GRAPH_ASCAN, UI_AXIS_X, UI_AXIS_MANUAL, 0.0, range);
     UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_GRAPH_ASCAN, UI_ATTR_XPRECISION, inch ? 1 : 0);
+    UI_SetCtrlAttributeString(ghMainPanel, MAINPANEL_GRAPH_ASCAN, UI_ATTR_XNAME, inch ? "inch" : "mm");
 }
 
 void ASCANGRAPH_UpdateXAxisRange(void)

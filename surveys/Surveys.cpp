@@ -610,6 +610,18 @@ static SurveyRecord *ReadRow(int row, FMDTestRecord *test)
     return s;
 }
 
+// Row r for an action: 15 without a survey or for a row of 0 or less, else
+// badSize (when not 0) for a row whose size field is not 2839, else 0.
+static int TakeRow(int row, FMDTestRecord *test, SurveyRecord **survey, int badSize)
+{
+    *survey = ReadRow(row, test);
+    if (!*survey || row <= 0)
+        return FMD_ERR__LIST_EMPTY;
+    if (badSize && test->iSize != FMD_TEST_RECORD_SIZE)
+        return badSize;
+    return FMD_ERR__SUCCESS;
+}
+
 static int StoreRow(SurveyRecord *s, int row, const FMDTestRecord *test)
 {
     if (LIST_ReplaceItem(s->hTestList, test, row) != LIST_OK)
@@ -640,11 +652,10 @@ static int StoreEditedRow(SurveyRecord *s, int row, const FMDTestRecord *test, i
 int SURVEYS_ViewTestResults(int row)
 {
     FMDTestRecord r;
-    SurveyRecord *s = ReadRow(row, &r);
-    if (!s || row <= 0)
-        return FMD_ERR__LIST_EMPTY;
-    if (r.iSize != FMD_TEST_RECORD_SIZE)
-        return FMD_ERR__RECORD_SIZE;
+    SurveyRecord *s = nullptr;
+    int taken = TakeRow(row, &r, &s, FMD_ERR__RECORD_SIZE);
+    if (taken != FMD_ERR__SUCCESS)
+        return taken;
     if (r.iResult == FMD_RESULT__NOT_RUN || r.iResult == FMD_RESULT__OBSTRUCTED)
         return FMD_ERR__SUCCESS;
     r.uiFlags |= FMD_TEST_FLAG__VIEWING_LOGGED;
@@ -655,11 +666,10 @@ int SURVEYS_ViewTestResults(int row)
 int SURVEYS_EditTestSetup(int row)
 {
     FMDTestRecord r;
-    SurveyRecord *s = ReadRow(row, &r);
-    if (!s || row <= 0)
-        return FMD_ERR__LIST_EMPTY;
-    if (r.iSize != FMD_TEST_RECORD_SIZE)
-        return FMD_ERR__RECORD_SIZE;
+    SurveyRecord *s = nullptr;
+    int taken = TakeRow(row, &r, &s, FMD_ERR__RECORD_SIZE);
+    if (taken != FMD_ERR__SUCCESS)
+        return taken;
     int type = s->iSurveyType;
     if (type < SURVEY_TYPE__FREE || type > SURVEY_TYPE__WORKPACKAGE_EXTENDABLE)
         return FMD_ERR__CANCELLED;
@@ -686,11 +696,10 @@ int SURVEYS_EditTestSetup(int row)
 int SURVEYS_EditTestResults(int row)
 {
     FMDTestRecord r;
-    SurveyRecord *s = ReadRow(row, &r);
-    if (!s || row <= 0)
-        return FMD_ERR__LIST_EMPTY;
-    if (r.iSize != FMD_TEST_RECORD_SIZE)
-        return FMD_ERR__RECORD_SIZE;
+    SurveyRecord *s = nullptr;
+    int taken = TakeRow(row, &r, &s, FMD_ERR__RECORD_SIZE);
+    if (taken != FMD_ERR__SUCCESS)
+        return taken;
     if (r.iResult == FMD_RESULT__NOT_RUN)
         return FMD_ERR__LIST_EMPTY;
     int answer = AskLogDetails(s->iSurveyType, &r, 1);
@@ -747,9 +756,10 @@ int SURVEYS_ClearTestResults(int row)
 int SURVEYS_DeleteTestResults(int row)
 {
     FMDTestRecord r;
-    SurveyRecord *s = ReadRow(row, &r);
-    if (!s || row <= 0 || r.iSize != FMD_TEST_RECORD_SIZE)
-        return FMD_ERR__LIST_EMPTY;
+    SurveyRecord *s = nullptr;
+    int taken = TakeRow(row, &r, &s, FMD_ERR__LIST_EMPTY);
+    if (taken != FMD_ERR__SUCCESS)
+        return taken;
     if (ConfirmRowAction("Delete Test Results", "Delete", "__Delete", row, &r) != 1)
         return FMD_ERR__SUCCESS;
     if (LIST_RemoveItem(s->hTestList, nullptr, row) != LIST_OK)
@@ -806,11 +816,10 @@ static void LocalTimeFields(uint32_t when, PackedTimeFields *fields)
 int SURVEYS_LogAsObstructed(int row)
 {
     FMDTestRecord r;
-    SurveyRecord *s = ReadRow(row, &r);
-    if (!s || row <= 0)
-        return FMD_ERR__LIST_EMPTY;
-    if (r.iSize != FMD_TEST_RECORD_SIZE)
-        return FMD_ERR__DATA;
+    SurveyRecord *s = nullptr;
+    int taken = TakeRow(row, &r, &s, FMD_ERR__DATA);
+    if (taken != FMD_ERR__SUCCESS)
+        return taken;
     r.iResult = FMD_RESULT__OBSTRUCTED;
     r.uiTestTime = (uint32_t)time(nullptr);
     LocalTimeFields(r.uiTestTime, &r.sLocalTime);

@@ -2,6 +2,8 @@
 // pictures, and the operator events of every control.
 #include "platform/ui/UIInternal.h"
 
+#include "platform/utility/Utility.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -308,10 +310,11 @@ private:
             if (e->button() == Qt::LeftButton) {
                 dispatchCtrl(pnl, id, UI_EVENT_LEFT_CLICK, p.x(), p.y());
             } else if (e->button() == Qt::RightButton) {
-                if (c->kind == UI_CTRL_TABLE)
+                bool table = c->kind == UI_CTRL_TABLE;  // c may be gone once a callback ran
+                if (table)
                     tableRightPress(c, e->position().toPoint());
                 dispatchCtrl(pnl, id, UI_EVENT_RIGHT_CLICK, p.x(), p.y());
-                return c->kind == UI_CTRL_TABLE;
+                return table;
             }
             return false;
         case QEvent::MouseButtonRelease:
@@ -1415,12 +1418,17 @@ int createControl(Panel *p, const UIControlDef &def)
     for (int i = 0; i < def.attrCount; i++) {
         const UIAttrInit &a = def.attrs[i];
         int type = a.attribute == UI_ATTR_CTRL_VALUE ? initialValueType(def.kind) : attributeType(a.attribute);
+        int err;
         if (type == 's')
-            setCtrlString(c, a.attribute, a.text ? a.text : "");
+            err = setCtrlString(c, a.attribute, a.text ? a.text : "");
         else if (type == 'd')
-            setCtrlDouble(c, a.attribute, a.doubleValue);
+            err = setCtrlDouble(c, a.attribute, a.doubleValue);
         else
-            setCtrlInt(c, a.attribute, a.intValue);
+            err = setCtrlInt(c, a.attribute, a.intValue);
+        // A table entry that does not apply is a mistake in the panel file.
+        if (err != UI_OK)
+            UTIL_DebugPrintf("UI: panel \"%s\" control %d: initial attribute %d: %s\r\n",
+                             p->def && p->def->title ? p->def->title : "", def.id, a.attribute, UI_GetErrorString(err));
     }
     if (c->timer)
         startOrStopTimer(c);
@@ -1501,34 +1509,14 @@ using namespace uiimpl;
 
 // ------------------------------------------------------------------ public API
 
-template <typename F>
-static int onControlQueued(int panel, int control, F f)
-{
-    return callQueued([=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        return c ? f(c) : err;
-    });
-}
-
-template <typename F>
-static int onControlBlocking(int panel, int control, F f)
-{
-    return callBlocking([&]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        return c ? f(c) : err;
-    });
-}
-
 int UI_SetCtrlValInt(int panel, int control, int value)
 {
-    return onControlQueued(panel, control, [=](Control *c) { return setValueInt(c, value); });
+    return onControl(false, panel, control, [=](Control *c) { return setValueInt(c, value); });
 }
 
 int UI_SetCtrlValDouble(int panel, int control, double value)
 {
-    return onControlQueued(panel, control, [=](Control *c) { return setValueDouble(c, value); });
+    return onControl(false, panel, control, [=](Control *c) { return setValueDouble(c, value); });
 }
 
 int UI_SetCtrlValString(int panel, int control, const char *value)
@@ -1536,28 +1524,28 @@ int UI_SetCtrlValString(int panel, int control, const char *value)
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
     std::string text(value);
-    return onControlQueued(panel, control, [=](Control *c) { return setValueString(c, text.c_str()); });
+    return onControl(false, panel, control, [=](Control *c) { return setValueString(c, text.c_str()); });
 }
 
 int UI_GetCtrlValInt(int panel, int control, int *value)
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) { return getValueInt(c, value); });
+    return onControl(true, panel, control, [=](Control *c) { return getValueInt(c, value); });
 }
 
 int UI_GetCtrlValDouble(int panel, int control, double *value)
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) { return getValueDouble(c, value); });
+    return onControl(true, panel, control, [=](Control *c) { return getValueDouble(c, value); });
 }
 
 int UI_GetCtrlValString(int panel, int control, char *buffer, size_t bufferSize)
 {
     if (!buffer || bufferSize == 0)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) {
+    return onControl(true, panel, control, [=](Control *c) {
         if (!hasText(c->kind))
             return (int)UI_ERR_WRONG_KIND;
         return copyOut(textOf(c), buffer, bufferSize);
@@ -1567,17 +1555,17 @@ int UI_GetCtrlValString(int panel, int control, char *buffer, size_t bufferSize)
 int UI_ResetTextBox(int panel, int control, const char *text)
 {
     std::string t(text ? text : "");
-    return onControlQueued(panel, control, [=](Control *c) { return resetText(c, t.c_str()); });
+    return onControl(false, panel, control, [=](Control *c) { return resetText(c, t.c_str()); });
 }
 
 int UI_SetCtrlAttributeInt(int panel, int control, int attribute, int value)
 {
-    return onControlQueued(panel, control, [=](Control *c) { return setCtrlInt(c, attribute, value); });
+    return onControl(false, panel, control, [=](Control *c) { return setCtrlInt(c, attribute, value); });
 }
 
 int UI_SetCtrlAttributeDouble(int panel, int control, int attribute, double value)
 {
-    return onControlQueued(panel, control, [=](Control *c) { return setCtrlDouble(c, attribute, value); });
+    return onControl(false, panel, control, [=](Control *c) { return setCtrlDouble(c, attribute, value); });
 }
 
 int UI_SetCtrlAttributeString(int panel, int control, int attribute, const char *value)
@@ -1585,7 +1573,7 @@ int UI_SetCtrlAttributeString(int panel, int control, int attribute, const char 
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
     std::string text(value);
-    return onControlQueued(panel, control,
+    return onControl(false, panel, control,
                            [=](Control *c) { return setCtrlString(c, attribute, text.c_str()); });
 }
 
@@ -1593,27 +1581,27 @@ int UI_GetCtrlAttributeInt(int panel, int control, int attribute, int *value)
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) { return getCtrlInt(c, attribute, value); });
+    return onControl(true, panel, control, [=](Control *c) { return getCtrlInt(c, attribute, value); });
 }
 
 int UI_GetCtrlAttributeDouble(int panel, int control, int attribute, double *value)
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) { return getCtrlDouble(c, attribute, value); });
+    return onControl(true, panel, control, [=](Control *c) { return getCtrlDouble(c, attribute, value); });
 }
 
 int UI_GetCtrlAttributeString(int panel, int control, int attribute, char *buffer, size_t bufferSize)
 {
     if (!buffer || bufferSize == 0)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control,
+    return onControl(true, panel, control,
                              [=](Control *c) { return getCtrlString(c, attribute, buffer, bufferSize); });
 }
 
 int UI_InstallCtrlCallback(int panel, int control, UICtrlCallbackPtr callback, void *callbackData)
 {
-    return onControlBlocking(panel, control, [=](Control *c) {
+    return onControl(true, panel, control, [=](Control *c) {
         c->callback = callback;
         c->callbackData = callbackData;
         return (int)UI_OK;
@@ -1622,7 +1610,7 @@ int UI_InstallCtrlCallback(int panel, int control, UICtrlCallbackPtr callback, v
 
 int UI_SetActiveCtrl(int panel, int control)
 {
-    return onControlQueued(panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         if (!c->widget)
             return (int)UI_ERR_WRONG_KIND;
         c->widget->setFocus(Qt::OtherFocusReason);
@@ -1630,18 +1618,20 @@ int UI_SetActiveCtrl(int panel, int control)
     });
 }
 
-static QComboBox *ringOf(Control *c)
+// Runs f(control, its list) for a ring; other kinds give UI_ERR_WRONG_KIND.
+template <typename F>
+static int onRing(bool wait, int panel, int control, F f)
 {
-    return c->kind == UI_CTRL_RING ? qobject_cast<QComboBox *>(c->widget.data()) : nullptr;
+    return onControl(wait, panel, control, [=](Control *c) {
+        QComboBox *box = c->kind == UI_CTRL_RING ? qobject_cast<QComboBox *>(c->widget.data()) : nullptr;
+        return box ? f(c, box) : (int)UI_ERR_WRONG_KIND;
+    });
 }
 
 int UI_InsertListItem(int panel, int control, int index, const char *label, int value)
 {
     std::string text(label ? label : "");
-    return onControlQueued(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(false, panel, control, [=](Control *c, QComboBox *box) {
         if (index < -1 || index > box->count())
             return (int)UI_ERR_OUT_OF_RANGE;
         c->settingValue = true;
@@ -1657,10 +1647,7 @@ int UI_InsertListItem(int panel, int control, int index, const char *label, int 
 
 int UI_DeleteListItem(int panel, int control, int index, int count)
 {
-    return onControlQueued(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(false, panel, control, [=](Control *c, QComboBox *box) {
         if (index < 0 || index >= box->count() || count < -1)
             return (int)UI_ERR_OUT_OF_RANGE;
         int n = count == -1 ? box->count() - index : std::min(count, box->count() - index);
@@ -1675,10 +1662,7 @@ int UI_DeleteListItem(int panel, int control, int index, int count)
 
 int UI_ClearListCtrl(int panel, int control)
 {
-    return onControlQueued(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(false, panel, control, [=](Control *c, QComboBox *box) {
         c->settingValue = true;
         box->clear();
         c->settingValue = false;
@@ -1690,10 +1674,7 @@ int UI_GetNumListItems(int panel, int control, int *count)
 {
     if (!count)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(true, panel, control, [=](Control *c, QComboBox *box) {
         *count = box->count();
         return (int)UI_OK;
     });
@@ -1703,10 +1684,7 @@ int UI_GetCtrlIndex(int panel, int control, int *index)
 {
     if (!index)
         return UI_ERR_INVALID_ARGUMENT;
-    return onControlBlocking(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(true, panel, control, [=](Control *c, QComboBox *box) {
         *index = box->findData(c->intValue);
         return (int)UI_OK;
     });
@@ -1714,10 +1692,7 @@ int UI_GetCtrlIndex(int panel, int control, int *index)
 
 int UI_SetCtrlIndex(int panel, int control, int index)
 {
-    return onControlQueued(panel, control, [=](Control *c) {
-        QComboBox *box = ringOf(c);
-        if (!box)
-            return (int)UI_ERR_WRONG_KIND;
+    return onRing(false, panel, control, [=](Control *c, QComboBox *box) {
         if (index < 0 || index >= box->count())
             return (int)UI_ERR_OUT_OF_RANGE;
         c->intValue = box->itemData(index).toInt();
@@ -1757,7 +1732,7 @@ int UI_DisplayImageFile(int panel, int control, const char *path)
     if (!path)
         return UI_ERR_INVALID_ARGUMENT;
     std::string file(path);
-    return onControlQueued(panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         if (c->kind != UI_CTRL_PICTURE)
             return (int)UI_ERR_WRONG_KIND;
         QLabel *pic = static_cast<QLabel *>(c->widget.data());
@@ -1775,7 +1750,7 @@ int UI_DisplayImageFile(int panel, int control, const char *path)
 
 int UI_DeleteImage(int panel, int control)
 {
-    return onControlQueued(panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         if (c->kind != UI_CTRL_PICTURE)
             return (int)UI_ERR_WRONG_KIND;
         QLabel *pic = static_cast<QLabel *>(c->widget.data());

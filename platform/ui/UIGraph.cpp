@@ -275,16 +275,11 @@ using namespace uiimpl;
 template <typename F>
 static int onGraph(bool wait, int panel, int control, F f)
 {
-    auto run = [=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
+    return onControl(wait, panel, control, [=](Control *c) {
         if (c->kind != UI_CTRL_GRAPH || !c->graph || !c->graph->plot)
             return (int)UI_ERR_WRONG_KIND;
         return f(c->graph.get());
-    };
-    return wait ? callBlocking(run) : callQueued(run);
+    });
 }
 
 int UI_PlotWaveform(int panel, int control, const void *y, int count, int dataType, double yGain, double yOffset,
@@ -560,14 +555,7 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
 {
     if (!graphX || !graphY)
         return UI_ERR_INVALID_ARGUMENT;
-    return callBlocking([=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
-        if (c->kind != UI_CTRL_GRAPH || !c->graph || !c->graph->plot)
-            return (int)UI_ERR_WRONG_KIND;
-        GraphState *g = c->graph.get();
+    return onGraph(true, panel, control, [=](GraphState *g) {
         Panel *p = findPanel(panel);
         if (g->plot->viewport() != g->plot->rect() || g->plot->axisRect()->rect().isEmpty())
             redraw(g, true);

@@ -169,6 +169,19 @@ int dispatchPanel(int panel, int event, int eventData1, int eventData2);
 QPoint toPanelPoint(const Control *control, QWidget *source, const QPoint &point);
 QWidget *eventTarget(Control *control);  // the widget that gets the mouse (viewport of scroll areas)
 
+// Runs f(control) on the main thread, waiting for its result (wait) or
+// queued; an unknown panel or control gives its error code instead.
+template <typename F>
+int onControl(bool wait, int panel, int control, F f)
+{
+    auto run = [=]() {
+        int err = UI_OK;
+        Control *c = resolveControl(panel, control, &err);
+        return c ? f(c) : err;
+    };
+    return wait ? callBlocking(run) : callQueued(run);
+}
+
 // ---------------------------------------------------------------- kinds
 // UIControls.cpp
 int createControl(Panel *panel, const UIControlDef &def);

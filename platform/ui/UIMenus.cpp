@@ -534,17 +534,6 @@ int UI_SimulateMenuItem(int menuBar, int menuItem)
 
 // ------------------------------------------------------- control context menus
 
-template <typename F>
-static int onCtrl(bool wait, int panel, int control, F f)
-{
-    auto run = [=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        return c ? f(c) : err;
-    };
-    return wait ? callBlocking(run) : callQueued(run);
-}
-
 static int insertCtrlItem(Control *c, CtrlMenuItem item, int beforeItem)
 {
     item.id = c->nextMenuItemId++;
@@ -566,7 +555,7 @@ int UI_NewCtrlMenuItem(int panel, int control, const char *label, int beforeItem
                        void *callbackData)
 {
     std::string text(label ? label : "");
-    return onCtrl(true, panel, control, [=](Control *c) {
+    return onControl(true, panel, control, [=](Control *c) {
         CtrlMenuItem item;
         item.label = menuLabel(text.c_str());
         item.callback = callback;
@@ -577,7 +566,7 @@ int UI_NewCtrlMenuItem(int panel, int control, const char *label, int beforeItem
 
 int UI_NewCtrlMenuSeparator(int panel, int control, int beforeItem)
 {
-    return onCtrl(true, panel, control, [=](Control *c) {
+    return onControl(true, panel, control, [=](Control *c) {
         CtrlMenuItem item;
         item.separator = true;
         return insertCtrlItem(c, item, beforeItem);
@@ -586,7 +575,7 @@ int UI_NewCtrlMenuSeparator(int panel, int control, int beforeItem)
 
 int UI_DiscardCtrlMenuItem(int panel, int control, int menuItem)
 {
-    return onCtrl(false, panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         for (size_t i = 0; i < c->menuItems.size(); i++) {
             if (c->menuItems[i].id == menuItem) {
                 c->menuItems.erase(c->menuItems.begin() + (long)i);
@@ -599,7 +588,7 @@ int UI_DiscardCtrlMenuItem(int panel, int control, int menuItem)
 
 int UI_SetCtrlMenuAttributeInt(int panel, int control, int menuItem, int attribute, int value)
 {
-    return onCtrl(false, panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         CtrlMenuItem *item = findCtrlItem(c, menuItem);
         if (!item)
             return (int)UI_ERR_INVALID_MENU;
@@ -616,7 +605,7 @@ int UI_GetCtrlMenuAttributeInt(int panel, int control, int menuItem, int attribu
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
-    return onCtrl(true, panel, control, [=](Control *c) {
+    return onControl(true, panel, control, [=](Control *c) {
         CtrlMenuItem *item = findCtrlItem(c, menuItem);
         if (!item)
             return (int)UI_ERR_INVALID_MENU;
@@ -634,7 +623,7 @@ int UI_SetCtrlMenuAttributeString(int panel, int control, int menuItem, int attr
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
     std::string text(value);
-    return onCtrl(false, panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         CtrlMenuItem *item = findCtrlItem(c, menuItem);
         if (!item || item->separator)
             return (int)UI_ERR_INVALID_MENU;
@@ -647,7 +636,7 @@ int UI_SetCtrlMenuAttributeString(int panel, int control, int menuItem, int attr
 
 int UI_HideBuiltInCtrlMenuItem(int panel, int control, int builtInItem)
 {
-    return onCtrl(false, panel, control, [=](Control *c) {
+    return onControl(false, panel, control, [=](Control *c) {
         if (builtInItem != UI_BUILTIN_MENU_ALL)
             return (int)UI_ERR_INVALID_MENU;
         c->hideBuiltIns = true;

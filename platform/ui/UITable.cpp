@@ -369,16 +369,11 @@ using namespace uiimpl;
 template <typename F>
 static int onTable(bool wait, int panel, int control, F f)
 {
-    auto run = [=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
+    return onControl(wait, panel, control, [=](Control *c) {
         if (c->kind != UI_CTRL_TABLE || !c->table || !c->table->view)
             return (int)UI_ERR_WRONG_KIND;
         return f(c->table.get());
-    };
-    return wait ? callBlocking(run) : callQueued(run);
+    });
 }
 
 // Resolves (index, count) against n lines: index 1-based or UI_TABLE_END for
@@ -557,24 +552,31 @@ int UI_SetTableColumnAttributeInt(int panel, int control, int column, int attrib
     });
 }
 
-int UI_SetTableColumnAttributeString(int panel, int control, int column, int attribute, const char *value)
+// Heading of columns or label of rows (line UI_TABLE_ALL: every one).
+static int setLineLabels(bool columns, int panel, int control, int line, int attribute, const char *value)
 {
     if (!value)
         return UI_ERR_INVALID_ARGUMENT;
     std::string text(value);
     return onTable(false, panel, control, [=](TableState *t) {
         TableModel *m = t->model;
+        std::vector<TableModel::Line> &lines = columns ? m->colLines : m->rowLines;
         int first = 0, last = -1;
-        int err = lineSpan(m->columnCount(), column, &first, &last);
+        int err = lineSpan((int)lines.size(), line, &first, &last);
         if (err != UI_OK)
             return err;
         if (attribute != UI_ATTR_LABEL_TEXT)
             return (int)UI_ERR_INVALID_ATTRIBUTE;
         for (int i = first; i <= last; i++)
-            m->colLines[(size_t)i].label = toQString(text.c_str());
-        m->headerChanged(Qt::Horizontal, first, last);
+            lines[(size_t)i].label = toQString(text.c_str());
+        m->headerChanged(columns ? Qt::Horizontal : Qt::Vertical, first, last);
         return (int)UI_OK;
     });
+}
+
+int UI_SetTableColumnAttributeString(int panel, int control, int column, int attribute, const char *value)
+{
+    return setLineLabels(true, panel, control, column, attribute, value);
 }
 
 int UI_GetTableColumnAttributeInt(int panel, int control, int column, int attribute, int *value)
@@ -647,22 +649,7 @@ int UI_SetTableRowAttributeInt(int panel, int control, int row, int attribute, i
 
 int UI_SetTableRowAttributeString(int panel, int control, int row, int attribute, const char *value)
 {
-    if (!value)
-        return UI_ERR_INVALID_ARGUMENT;
-    std::string text(value);
-    return onTable(false, panel, control, [=](TableState *t) {
-        TableModel *m = t->model;
-        int first = 0, last = -1;
-        int err = lineSpan(m->rowCount(), row, &first, &last);
-        if (err != UI_OK)
-            return err;
-        if (attribute != UI_ATTR_LABEL_TEXT)
-            return (int)UI_ERR_INVALID_ATTRIBUTE;
-        for (int r = first; r <= last; r++)
-            m->rowLines[(size_t)r].label = toQString(text.c_str());
-        m->headerChanged(Qt::Vertical, first, last);
-        return (int)UI_OK;
-    });
+    return setLineLabels(false, panel, control, row, attribute, value);
 }
 
 int UI_GetTableRowAttributeString(int panel, int control, int row, int attribute, char *buffer,
@@ -791,15 +778,9 @@ int UI_GetTableCellFromPoint(int panel, int control, int x, int y, int *row, int
 {
     if (!row || !column)
         return UI_ERR_INVALID_ARGUMENT;
-    return callBlocking([=]() {
-        int err = UI_OK;
-        Control *c = resolveControl(panel, control, &err);
-        if (!c)
-            return err;
-        QTableView *view = tableView(c);
+    return onTable(true, panel, control, [=](TableState *t) {
+        QTableView *view = t->view;
         Panel *p = findPanel(panel);
-        if (!view || !p)
-            return (int)UI_ERR_WRONG_KIND;
         QModelIndex index = view->indexAt(view->viewport()->mapFrom(p->client, QPoint(x, y)));
         *row = index.isValid() ? index.row() + 1 : 0;
         *column = index.isValid() ? index.column() + 1 : 0;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -17,6 +15,7 @@
 
 #include "support/DialogScript.h"
 #include "support/FakePorts.h"
+#include "support/MaskedPorts.h"
 #include "support/PtyPort.h"
 #include "support/SimProcess.h"
 #include "link/CheckSubseaDIPPanel.h"
@@ -102,33 +101,9 @@ std::string mismatchChunk(size_t size)
     return chunk;
 }
 
-// While it lives, every COM number that the test did not publish is masked,
-// so that serial devices of the machine (COMn falls back to /dev/ttyS(n-1))
-// never show in a scan: a link to nothing is no port.
-class MaskedPorts {
-public:
-    explicit MaskedPorts(const std::string &dir)
-    {
-        for (int n = AUTODETECT_FIRST_PORT; n <= AUTODETECT_LAST_PORT; n++) {
-            std::string path = dir + "/COM" + std::to_string(n);
-            struct stat st;
-            if (lstat(path.c_str(), &st) != 0 && symlink("/nonexistent/orvfmd-no-port", path.c_str()) == 0)
-                mMasks.push_back(path);
-        }
-    }
-    ~MaskedPorts()
-    {
-        for (const std::string &path : mMasks)
-            unlink(path.c_str());
-    }
-
-private:
-    std::vector<std::string> mMasks;
-};
-
 int autoDetect(const std::string &dir)
 {
-    MaskedPorts masked(dir);
+    support::MaskedPorts masked(dir);
     return AutoDetectGauge();
 }
 
@@ -367,7 +342,7 @@ TEST_F(AutoDetectGaugeTest, AutoDetectFromTheConnectMenuStoresWhatItFound)
             UI_SimulatePanelClose(AutoDetectGauge_GetPanelHandle());
         });
         {
-            MaskedPorts masked(dir());
+            support::MaskedPorts masked(dir());
             cbMenuConnect(0, MENUBAR_CONNECT_AUTODETECT, nullptr, 0);
         }
         EXPECT_TRUE(script.finished());

@@ -167,6 +167,9 @@ TEST_F(AScanGraph, AxisRangesForTheMemberAndTheSystemTest)
     ASCANGRAPH_UpdateXAxisRange();
     EXPECT_NEAR(254 * (double)1.3f / (double)25.4f, mwtest::xAxisMax(), 1e-9);
     EXPECT_EQ(1, mwtest::intAttr(MAINPANEL_GRAPH_ASCAN, UI_ATTR_XPRECISION));
+    char name[32] = "";
+    UI_GetCtrlAttributeString(ghMainPanel, MAINPANEL_GRAPH_ASCAN, UI_ATTR_XNAME, name, sizeof name);
+    EXPECT_STREQ("inch", name);
 
     // No member diameter leaves the axes as they were.
     gAppSettings.iMemberDiameter = 0;

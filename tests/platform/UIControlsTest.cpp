@@ -3,7 +3,13 @@
 // operator's input as events.
 #include "UITestPanels.h"
 
+#include "platform/ui/UIInternal.h"
 #include "platform/ui/UISimulate.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,21 +17,8 @@
 
 namespace {
 
-class UIControlsTest : public ::testing::Test {
+class UIControlsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
     std::string text(int control)
     {
         char buffer[1024] = "?";
@@ -38,7 +31,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetCtrlValDouble(panel, control, &v));
         return v;
     }
-    int panel = 0;
 };
 
 TEST_F(UIControlsTest, NumericKeepsTheFullDoubleWhateverItShows)
@@ -401,6 +393,20 @@ TEST_F(UIControlsTest, ProgressBarReadsBackWhatWasSetBeyondItsRange)
 
 TEST_F(UIControlsTest, PictureShowsAnImageFileOrFailsCleanly)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString file = dir.filePath(QStringLiteral("Orvane Logo.jpg"));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(file, "JPG"));
+    ASSERT_EQ(UI_OK, UI_DisplayImageFile(panel, UITEST_PICTURE, file.toUtf8().constData()));
+    QLabel *picture = qobject_cast<QLabel *>(uiimpl::findControl(panel, UITEST_PICTURE)->widget.data());
+    ASSERT_NE(nullptr, picture);
+    QPixmap shown = picture->pixmap();
+    EXPECT_EQ(QSize(80, 60), shown.size());  // scaled into the 80 x 60 control, aspect kept
+    ASSERT_EQ(UI_OK, UI_DeleteImage(panel, UITEST_PICTURE));
+    EXPECT_TRUE(picture->pixmap().isNull());
+
     EXPECT_EQ(UI_ERR_FILE, UI_DisplayImageFile(panel, UITEST_PICTURE, "/nonexistent/logo.jpg"));
     EXPECT_EQ(UI_OK, UI_DeleteImage(panel, UITEST_PICTURE));
     EXPECT_EQ(UI_ERR_WRONG_KIND, UI_DisplayImageFile(panel, UITEST_BUTTON, "x.jpg"));

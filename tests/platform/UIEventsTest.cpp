@@ -15,22 +15,8 @@
 
 namespace {
 
-class UIEventsTest : public ::testing::Test {
+class UIEventsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
-    int panel = 0;
 };
 
 struct QueueSeen {

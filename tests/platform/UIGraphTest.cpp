@@ -12,21 +12,13 @@
 
 namespace {
 
-class UIGraphTest : public ::testing::Test {
+class UIGraphTest : public UIPanelFixture {
 protected:
     void SetUp() override
     {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
+        UIPanelFixture::SetUp();
         plot = qobject_cast<QCustomPlot *>(uiimpl::findControl(panel, UITEST_GRAPH)->widget.data());
         ASSERT_NE(nullptr, plot);
-    }
-    void TearDown() override
-    {
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
     }
     int plots()
     {
@@ -34,7 +26,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetNumGraphPlots(panel, UITEST_GRAPH, &n));
         return n;
     }
-    int panel = 0;
     QCustomPlot *plot = nullptr;
 };
 

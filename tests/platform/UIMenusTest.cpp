@@ -11,21 +11,13 @@
 
 namespace {
 
-class UIMenusTest : public ::testing::Test {
+class UIMenusTest : public UIPanelFixture {
 protected:
     void SetUp() override
     {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
+        UIPanelFixture::SetUp();
         ASSERT_EQ(UI_OK, UI_GetPanelAttributeInt(panel, UI_ATTR_MENU_BAR, &bar));
         ASSERT_GT(bar, 0);
-    }
-    void TearDown() override
-    {
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
     }
     int menuInt(int item, int attribute)
     {
@@ -33,7 +25,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetMenuBarAttributeInt(bar, item, attribute, &v));
         return v;
     }
-    int panel = 0;
     int bar = 0;
 };
 

@@ -18,23 +18,8 @@
 
 namespace {
 
-class UIPanelsTest : public ::testing::Test {
+class UIPanelsTest : public UIPanelFixture {
 protected:
-    void SetUp() override
-    {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE ".uir", UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        gUITestPanelHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
-    }
-    int panel = 0;
 };
 
 TEST_F(UIPanelsTest, PanelsAreFoundByFileNameAndNumber)

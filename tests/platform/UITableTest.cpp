@@ -19,22 +19,13 @@
 
 namespace {
 
-class UITableTest : public ::testing::Test {
+class UITableTest : public UIPanelFixture {
 protected:
     void SetUp() override
     {
-        UITEST_RegisterPanels();
-        UITEST_ClearEvents();
-        panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
-        ASSERT_GT(panel, 0);
+        UIPanelFixture::SetUp();
         view = uiimpl::tableView(uiimpl::findControl(panel, UITEST_TABLE));
         ASSERT_NE(nullptr, view);
-    }
-    void TearDown() override
-    {
-        gUITestControlHook = nullptr;
-        UI_DiscardPanel(panel);
-        UI_ProcessSystemEvents();
     }
     // A grid of rows x 3 columns, "r<row>c<column>" in each cell, written one
     // whole row at a time.
@@ -75,7 +66,6 @@ protected:
         EXPECT_EQ(UI_OK, UI_GetActiveTableCell(panel, UITEST_TABLE, &r, &c));
         return {r, c};
     }
-    int panel = 0;
     QTableView *view = nullptr;
 };
 
@@ -362,6 +352,28 @@ TEST_F(UITableTest, AHiddenTableIsRefilledAndShownAgain)
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(50, view->model()->rowCount());
     EXPECT_EQ("r50c3", cell(50, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UITableTest, ACallbackMayDiscardThePanelOnARightClick)
+{
+    fill(3);
+    UI_DisplayPanel(panel);
+    UI_ProcessSystemEvents();
+    gUITestControlHook = [](int p, int control, int event) {
+        if (control == UITEST_TABLE && event == UI_EVENT_RIGHT_CLICK)
+            UI_DiscardPanel(p);
+    };
+    int x = 0, y = 0;
+    ASSERT_EQ(UI_OK, UI_SimulateTableCellPoint(panel, UITEST_TABLE, 2, 1, &x, &y));
+    QPoint inView = view->viewport()->mapFrom(uiimpl::findPanel(panel)->client, QPoint(x, y));
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, inView);
+    EXPECT_EQ(1, UITEST_Count(UITEST_TABLE, UI_EVENT_RIGHT_CLICK));
+    EXPECT_EQ(UI_ERR_INVALID_PANEL, UI_DisplayPanel(panel));
+    UI_ProcessSystemEvents();
 }
 
 } // namespace

@@ -153,3 +153,19 @@ bool UITEST_ProcessUntil(const std::function<bool()> &done)
     }
     return true;
 }
+
+void UIPanelFixture::SetUp()
+{
+    UITEST_RegisterPanels();
+    UITEST_ClearEvents();
+    panel = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_MAIN);
+    ASSERT_GT(panel, 0);
+}
+
+void UIPanelFixture::TearDown()
+{
+    gUITestControlHook = nullptr;
+    gUITestPanelHook = nullptr;
+    UI_DiscardPanel(panel);
+    UI_ProcessSystemEvents();
+}

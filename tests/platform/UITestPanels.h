@@ -5,6 +5,8 @@
 
 #include "platform/ui/UI.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,5 +76,14 @@ void UITEST_RegisterPanels(void);
 
 // Processes the main thread's events until done() (or a generous bound).
 bool UITEST_ProcessUntil(const std::function<bool()> &done);
+
+// A fixture with the test panel file registered and panel 1 loaded (hidden);
+// it discards the panel and clears the hooks afterwards.
+class UIPanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    int panel = 0;
+};
 
 #endif

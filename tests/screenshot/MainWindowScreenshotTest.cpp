@@ -1,0 +1,250 @@
+// One FMD test against the subsea unit simulator through the program's own
+// start-up, main loop, menus and buttons, and a picture of the main window
+// at its end, as an operator would see it.
+//
+// The picture goes to $ORVFMD_SCREENSHOT when that is set (scripts/screenshot
+// sets it and runs this under a virtual X display), else into a temporary
+// folder that goes with the test. $ORVFMD_SCREENSHOT_SCENARIO names the
+// simulator scenarios (blank-separated; default "partial": flooded at half
+// the member size, so both markers show).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/RxMessageHandler.h"
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "operation/FolderKit.h"
+#include "operation/MainWindow.h"
+#include "operation/SystemTest.h"
+#include "operation/TextStrings.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+const int kSimSerial = 12345;
+const int kMenuAutoDetect = 21;
+const int kTimeoutMs = 60000;
+
+std::vector<std::string> simOptions()
+{
+    std::vector<std::string> options = {"--calibrated", "--serial", std::to_string(kSimSerial)};
+    const char *env = getenv("ORVFMD_SCREENSHOT_SCENARIO");
+    std::istringstream names(env && *env ? env : "partial");
+    std::string name;
+    while (names >> name) {
+        options.push_back("--scenario");
+        options.push_back(name);
+    }
+    return options;
+}
+
+// Every pop-up is answered with its first choice and kept for the report.
+std::vector<std::string> gPopups;
+int answerPopup(const UIPopupRequest *request, char *textOut, size_t textOutSize, void *)
+{
+    gPopups.push_back(std::string(request->title ? request->title : "") + ": " +
+                      (request->message ? request->message : ""));
+    if (textOut && textOutSize)
+        textOut[0] = '\0';
+    return request->kind == UI_POPUP_GENERIC ? 1 : (request->kind == UI_POPUP_MESSAGE ? 0 : 1);
+}
+
+// A system test passed an hour ago on the simulator's unit, as an earlier
+// run would have left it, so the connect goes straight to ready.
+void storePassedSystemTest()
+{
+    FOLDERKIT_Init();
+    APPSETTINGS_Init();
+    SYSTEMTEST_ClearSystemTestResults();
+    SystemTestResultsMessage m;
+    memset(&m, 0, sizeof m);
+    m.iSize = 740;
+    m.iSerialNumber = kSimSerial;
+    m.iResultCode = 3;
+    m.iPotDiameter = 325;
+    m.iGain = 24;
+    m.iSignal = 80;
+    m.iNoise = 3;
+    m.iRingdown = 9000;
+    m.iAScanRange = 400;
+    SYSTEMTEST_AddSysTestResults(&m);
+}
+
+QWidget *mainWindowWidget()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral(MAIN_APP_SHORT_NAME)))
+            return w;
+    return nullptr;
+}
+
+// Drives the road from inside the program's own main loop.
+struct Driver {
+    enum Step { CONNECT, WAIT_READY, START, WAIT_RESULT, SETTLE, DONE };
+    Step step = CONNECT;
+    QElapsedTimer clock;
+    qint64 stepStarted = 0;
+    int settleTicks = 0;
+    std::string picture;
+    std::string failure;
+    bool saved = false;
+    std::string title, resultText, cycleText;
+    int resultLed = -1;
+
+    void next(Step s)
+    {
+        step = s;
+        stepStarted = clock.elapsed();
+    }
+    void fail(const std::string &why)
+    {
+        failure = why;
+        step = DONE;
+        giExitApp = 1;
+    }
+
+    void tick()
+    {
+        if (step == DONE)
+            return;
+        if (clock.elapsed() > kTimeoutMs) {
+            fail("no result within the time-out; state " + std::to_string(APPLOGIC_GetSystemState()));
+            return;
+        }
+        switch (step) {
+        case CONNECT: {
+            if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
+                return;
+            int menuBar = 0;
+            UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &menuBar);
+            if (menuBar > 0) {
+                // Connect > Auto-detect finds the unit, stores its port and connects.
+                UI_SimulateMenuItem(menuBar, kMenuAutoDetect);
+            } else {
+                fail("the main window has no menu bar");
+                return;
+            }
+            next(WAIT_READY);
+            break;
+        }
+        case WAIT_READY:
+            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
+                (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
+                next(START);
+            else if (clock.elapsed() - stepStarted > 20000)
+                fail("not ready 20 s after the connect; state " + std::to_string(APPLOGIC_GetSystemState()));
+            break;
+        case START:
+            // The member as the operator confirmed it in the test set-up.
+            gAppSettings.iMemberDiameter = 762;
+            gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
+            gAppSettings.iDisplayUnits = UNITS__MM;
+            gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+            MAINPANEL_UpdateFMDTestSettings();
+            UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+            next(WAIT_RESULT);
+            break;
+        case WAIT_RESULT:
+            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
+                (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE))
+                next(SETTLE);
+            else if (clock.elapsed() - stepStarted > 20000)
+                fail("no complete FMD test 20 s after Start; state " + std::to_string(APPLOGIC_GetSystemState()));
+            break;
+        case SETTLE:
+            // A few passes of the loop so that every change is painted.
+            if (++settleTicks < 10)
+                return;
+            {
+                char text[4096] = "";
+                UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, text, sizeof text);
+                resultText = text;
+                UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_CYCLES, text, sizeof text);
+                cycleText = text;
+                UI_GetCtrlValInt(ghMainPanel, MAINPANEL_LED_RESULT, &resultLed);
+            }
+            if (QWidget *w = mainWindowWidget()) {
+                title = w->windowTitle().toStdString();
+                QPixmap pixmap = w->grab();
+                saved = !pixmap.isNull() && pixmap.save(QString::fromStdString(picture), "PNG");
+            }
+            if (!saved)
+                failure = "the main window could not be saved to " + picture;
+            step = DONE;
+            giExitApp = 1;
+            break;
+        case DONE:
+            break;
+        }
+    }
+};
+
+TEST(MainWindowScreenshot, OneFMDTestAgainstTheSimulator)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const char *target = getenv("ORVFMD_SCREENSHOT");
+    std::string picture = target && *target ? target : (scratch.path() + "/mainwindow.png").toStdString();
+
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start(simOptions())) << sim.error();
+    storePassedSystemTest();
+    UI_SetPopupResponder(answerPopup, nullptr);
+
+    Driver driver;
+    driver.picture = picture;
+    driver.clock.start();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&driver]() { driver.tick(); });
+    timer.start(20);
+
+    char program[] = "orvfmd";
+    char *argv[] = {program, nullptr};
+    MAIN_ParseCommandLine(1, argv);
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, MAIN_Run());
+    timer.stop();
+    UI_SetPopupResponder(nullptr, nullptr);
+
+    for (const std::string &p : gPopups)
+        std::printf("pop-up %s\n", p.c_str());
+    ASSERT_EQ("", driver.failure);
+    ASSERT_TRUE(driver.saved);
+    // What the operator reads on the picture: a finished test (flooded in
+    // the default scenario).
+    EXPECT_NE(std::string::npos, driver.cycleText.find("Tested ")) << driver.cycleText;
+    const char *scenario = getenv("ORVFMD_SCREENSHOT_SCENARIO");
+    if (!scenario || !*scenario) {
+        EXPECT_EQ(0u, driver.resultText.find("Flooded\n")) << driver.resultText;
+        EXPECT_EQ(1, driver.resultLed);
+    }
+    QImage image(QString::fromStdString(picture));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 700);
+    EXPECT_GE(image.height(), 600);
+    std::printf("main window \"%s\" saved to %s (%d x %d)\n", driver.title.c_str(), picture.c_str(), image.width(),
+                image.height());
+}
+
+} // namespace
