@@ -31,6 +31,13 @@ int16_t giFullModeSystem;
 int ghMainPanel;
 int ghStatusPanel;
 
+static const char *spcPanelFile = MAINWINDOWUI_FILE;
+
+void MAIN_SetPanelFile(const char *fileName)
+{
+    spcPanelFile = fileName != nullptr ? fileName : MAINWINDOWUI_FILE;
+}
+
 // What start-up brought up, so shutdown undoes only that.
 static struct {
     bool linkEventQueue;
@@ -91,10 +98,10 @@ static void startFolders(void)
 // Steps whose results are not examined: each module logs its own failures.
 static bool startUp(void)
 {
-    ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    ghMainPanel = UI_LoadPanel(0, spcPanelFile, MAINPANEL);
     if (ghMainPanel < 0)
         return false;
-    ghStatusPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, STATUSPANEL);
+    ghStatusPanel = UI_LoadPanel(0, spcPanelFile, STATUSPANEL);
     if (ghStatusPanel < 0)
         return false;
     startFolders();

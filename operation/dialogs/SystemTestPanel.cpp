@@ -1,12 +1,12 @@
 #include "operation/dialogs/SystemTestPanel.h"
 
-#include <math.h>
 #include <string.h>
 
 #include "link/RxMessageHandler.h"
 #include "operation/AppLogic.h"
 #include "operation/AppSettings.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/TestSetupPanel.h"
 #include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 
@@ -25,46 +25,20 @@ static int workingInch(void)
     return giWorkingUnits == UNITS__INCH;
 }
 
-// Sets a numeric's range whichever way it moves: the minimum first may lie
-// above the old maximum, so it is set again once the maximum is in place.
-static void setRange(int panel, int control, double minimum, double maximum)
-{
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MAX_VALUE, maximum);
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
-}
-
-// Whole millimetres from an entry in the working unit: inches times the
-// program's single-precision 25.4, truncated, then held to the limits.
-static int32_t entryToMillimetres(double value)
-{
-    double mm = workingInch() ? value * (double)APPSETTINGS_MM_PER_INCH : value;
-    mm = trunc(mm);
-    if (!(mm >= SYSTEMTESTSTART_MIN_DIAMETER_MM))
-        return SYSTEMTESTSTART_MIN_DIAMETER_MM;
-    if (mm > SYSTEMTESTSTART_MAX_DIAMETER_MM)
-        return SYSTEMTESTSTART_MAX_DIAMETER_MM;
-    return (int32_t)mm;
-}
-
+// The limits and their step, in the working unit: in inches with the
+// program's single-precision 25.4.
 void SystemTestStart_UpdatePanel(void)
 {
     int panel = ghSystemTestStartPanel;
-    int32_t diameter = gWorkingSetup.iTestPotDiameter;
-    if (workingInch()) {
-        setRange(panel, SYSTESTSTART_NUMERIC_DIAMETER,
-                 SYSTEMTESTSTART_MIN_DIAMETER_MM / (double)APPSETTINGS_MM_PER_INCH,
-                 SYSTEMTESTSTART_MAX_DIAMETER_MM / (double)APPSETTINGS_MM_PER_INCH);
-        UI_SetCtrlAttributeDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 0.1);
-        UI_SetCtrlAttributeInt(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 1);
-        gdShownDiameter = (double)diameter / (double)APPSETTINGS_MM_PER_INCH;
-    } else {
-        setRange(panel, SYSTESTSTART_NUMERIC_DIAMETER, SYSTEMTESTSTART_MIN_DIAMETER_MM,
-                 SYSTEMTESTSTART_MAX_DIAMETER_MM);
-        UI_SetCtrlAttributeDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 1.0);
-        UI_SetCtrlAttributeInt(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 0);
-        gdShownDiameter = (double)diameter;
-    }
+    int inch = workingInch();
+    double factor = inch ? (double)APPSETTINGS_MM_PER_INCH : 1.0;
+    UI_SetCtrlAttributeDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_MIN_VALUE,
+                              SYSTEMTESTSTART_MIN_DIAMETER_MM / factor);
+    UI_SetCtrlAttributeDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_MAX_VALUE,
+                              SYSTEMTESTSTART_MAX_DIAMETER_MM / factor);
+    UI_SetCtrlAttributeDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, inch ? 0.1 : 1.0);
+    UI_SetCtrlAttributeInt(panel, SYSTESTSTART_NUMERIC_DIAMETER, UI_ATTR_PRECISION, inch ? 1 : 0);
+    gdShownDiameter = (double)gWorkingSetup.iTestPotDiameter / factor;
     UI_SetCtrlValDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, gdShownDiameter);
     // Read back: the input may have held the value to its limits.
     UI_GetCtrlValDouble(panel, SYSTESTSTART_NUMERIC_DIAMETER, &gdShownDiameter);
@@ -159,7 +133,8 @@ int cbSystemTestStartControls(int panel, int control, int event, void *callbackD
         if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
             break;
         if (value != gdShownDiameter)
-            gWorkingSetup.iTestPotDiameter = entryToMillimetres(value);
+            gWorkingSetup.iTestPotDiameter = TESTSETUP_EntryToMillimetres(
+                value, workingInch(), SYSTEMTESTSTART_MIN_DIAMETER_MM, SYSTEMTESTSTART_MAX_DIAMETER_MM);
         SystemTestStart_UpdatePanel();
         break;
     }

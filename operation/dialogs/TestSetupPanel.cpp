@@ -30,27 +30,20 @@ static int workingInch(void)
     return gWorking.iDisplayUnits == UNITS__INCH;
 }
 
-// Sets a numeric's range whichever way it moves: the minimum first may lie
-// above the old maximum, so it is set again once the maximum is in place.
-static void setRange(int panel, int control, double minimum, double maximum)
+int TESTSETUP_EntryToMillimetres(double value, int inch, int minimumMm, int maximumMm)
 {
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MAX_VALUE, maximum);
-    UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_MIN_VALUE, minimum);
+    double mm = trunc(inch ? value * (double)APPSETTINGS_MM_PER_INCH : value);
+    if (!(mm >= minimumMm)) // also NaN
+        return minimumMm;
+    if (mm > maximumMm)
+        return maximumMm;
+    return (int)mm;
 }
 
-// Whole millimetres from an entry in the working unit: inches times the
-// program's single-precision 25.4, truncated, then held to the limits (the
-// inch minimum alone would give 199 mm).
-static int32_t entryToMillimetres(double value)
+static void setRange(int panel, double minimum, double maximum)
 {
-    double mm = workingInch() ? value * (double)APPSETTINGS_MM_PER_INCH : value;
-    mm = trunc(mm);
-    if (!(mm >= TESTSETUP_MIN_DIAMETER_MM))
-        return TESTSETUP_MIN_DIAMETER_MM;
-    if (mm > TESTSETUP_MAX_DIAMETER_MM)
-        return TESTSETUP_MAX_DIAMETER_MM;
-    return (int32_t)mm;
+    UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_MIN_VALUE, minimum);
+    UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_MAX_VALUE, maximum);
 }
 
 void TestSetupPanel_FillMemberTypeList(void)
@@ -69,13 +62,12 @@ void TestSetupPanel_UpdatePanel(void)
     int inch = workingInch();
     int32_t diameter = gWorking.iMemberDiameter;
     if (inch) {
-        setRange(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, TESTSETUP_MIN_DIAMETER_MM / 25.4,
-                 TESTSETUP_MAX_DIAMETER_MM / 25.4);
+        setRange(panel, TESTSETUP_MIN_DIAMETER_MM / 25.4, TESTSETUP_MAX_DIAMETER_MM / 25.4);
         UI_SetCtrlAttributeInt(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 1);
         UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 0.1);
         gdShownDiameter = (double)diameter / (double)APPSETTINGS_MM_PER_INCH;
     } else {
-        setRange(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, TESTSETUP_MIN_DIAMETER_MM, TESTSETUP_MAX_DIAMETER_MM);
+        setRange(panel, TESTSETUP_MIN_DIAMETER_MM, TESTSETUP_MAX_DIAMETER_MM);
         UI_SetCtrlAttributeInt(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_PRECISION, 0);
         UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_INCR_VALUE, 1.0);
         gdShownDiameter = (double)diameter;
@@ -172,7 +164,8 @@ int cbTestSetupControls(int panel, int control, int event, void *callbackData, i
         if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
             break;
         if (value != gdShownDiameter)
-            gWorking.iMemberDiameter = entryToMillimetres(value);
+            gWorking.iMemberDiameter = TESTSETUP_EntryToMillimetres(value, workingInch(), TESTSETUP_MIN_DIAMETER_MM,
+                                                                   TESTSETUP_MAX_DIAMETER_MM);
         TestSetupPanel_UpdatePanel();
         break;
     }

@@ -22,6 +22,12 @@ void TestSetupPanel_FillMemberTypeList(void);
 // unit buttons and the member type shown.
 void TestSetupPanel_UpdatePanel(void);
 
+// Whole millimetres from a diameter entry, the rule of every dialog that
+// takes one in mm or inches: inches times the program's single-precision
+// 25.4, truncated toward zero, then held within minimumMm..maximumMm (the
+// inch minimum alone would give one millimetre below the mm minimum).
+int TESTSETUP_EntryToMillimetres(double value, int inch, int minimumMm, int maximumMm);
+
 // The dialog's panel while it is up, else 0 (for tests and diagnostics).
 int TestSetupPanel_GetPanelHandle(void);
 

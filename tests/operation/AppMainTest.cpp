@@ -2,7 +2,6 @@
 
 #include "fixtures/AppSettingsImage.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "support/UserFolderSandbox.h"
@@ -91,10 +90,10 @@ TEST(AppMainRun, AMainWindowThatFailsToLoadEndsWithoutLogLinesOrSave)
     support::writeFile(sandbox.file("appdata.dat"), before);
     // A panel file without the main window.
     static const UIPanelDef kOnlyStatus[] = {{STATUSPANEL, "Status", -1, -1, 200, 100}};
-    UI_RegisterPanelFile(MAINWINDOWUI_FILE, kOnlyStatus, UI_COUNT(kOnlyStatus));
-
+    UI_RegisterPanelFile("NoMainWindowUI", kOnlyStatus, UI_COUNT(kOnlyStatus));
+    MAIN_SetPanelFile("NoMainWindowUI");
     EXPECT_EQ(MAIN_Run(), 0);
-    PANELS_RegisterAll();
+    MAIN_SetPanelFile(nullptr);
 
     EXPECT_LE(ghMainPanel, 0);
     EXPECT_FALSE(support::fileExists(sandbox.file("logfile.txt")));
