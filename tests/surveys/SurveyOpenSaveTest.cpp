@@ -161,6 +161,20 @@ TEST_F(SurveyJobs, SavingANewSurveyAsksForAFileInTheLastFolder)
     EXPECT_TRUE(responder.asked.empty());
 }
 
+TEST_F(SurveyJobs, SaveAsKeepsAnyCaseOfTheExtensionAndAddsItOtherwise)
+{
+    const struct { const char *chosen, *saved; } cases[] = {
+        {"upper.OSF", "upper.OSF"}, {"mixed.OsF", "mixed.OsF"}, {"plain.osf", "plain.osf"},
+        {"other.txt", "other.txt.osf"}, {"osf", "osf.osf"}, {"a.os", "a.os.osf"},
+    };
+    for (const auto &c : cases) {
+        responder.files.push_back(Path(c.chosen));
+        EXPECT_EQ(SURVEYS_FromMenu_SaveAs(), 0);
+        EXPECT_EQ(std::string(SURVEYS_GetOpenSurveyFilename()), Path(c.saved)) << c.chosen;
+        EXPECT_TRUE(fs::exists(Path(c.saved))) << c.chosen;
+    }
+}
+
 TEST_F(SurveyJobs, ASaveThatCannotCreateItsFileSaysSo)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY)});
