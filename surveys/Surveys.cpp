@@ -1456,16 +1456,20 @@ static int SaveFromMenu(void)
 
 int SURVEYS_CheckIfUnsaved(void)
 {
-    SurveyRecord *s = gpOpenSurvey.load();
-    if (!s || s->iUnsaved != 1)
-        return 1;
-    char message[400];
-    snprintf(message, sizeof message,
-             "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
-    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
-    if (answer == 1)
-        return SaveFromMenu() == FMD_ERR__SUCCESS ? 1 : 3; // go on only when saved
-    return answer == 2 ? 2 : 3;
+    for (;;) {
+        SurveyRecord *s = gpOpenSurvey.load();
+        if (!s || s->iUnsaved != 1)
+            return 1;
+        char message[400];
+        snprintf(message, sizeof message,
+                 "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
+        int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
+        if (answer != 1)
+            return answer == 2 ? 2 : 3;
+        if (SaveFromMenu() != FMD_ERR__SUCCESS)
+            return 3; // go on only when saved
+        // A test logged while the save ran is in no file yet: ask again.
+    }
 }
 
 int SURVEYS_FromMenu_New(void)
@@ -1477,7 +1481,11 @@ int SURVEYS_FromMenu_New(void)
     struct tm local = LocalTime(time(nullptr));
     strftime(header.acStartDate, sizeof header.acStartDate, "%d-%b-%Y", &local);
     CopyText(header.acTitle, sizeof header.acTitle, "FMD Survey");
+    uint32_t changeCount = guiChangeCount;
     if (!gViews.SurveyDetailsDialog || gViews.SurveyDetailsDialog(&header, 1) != 0)
+        return 0;
+    // Events ran in the dialog: a test logged meanwhile was never asked about.
+    if (guiChangeCount != changeCount && (giBusy != SURVEY_IDLE || SURVEYS_CheckIfUnsaved() == 3))
         return 0;
     header.iSurveyType = SURVEY_TYPE__FREE;
     header.iEndOfWorkPackage = 0;

@@ -372,6 +372,48 @@ TEST_F(SurveyJobs, TheUnsavedQuestion)
     EXPECT_TRUE(responder.asked.empty()) << "a saved survey asks nothing";
 }
 
+TEST_F(SurveyJobs, ATestLoggedWhileTheAnswerSaveRunsIsNotDropped)
+{
+    std::string path = SavedSurvey("late.osf", 60);
+    SURVEY_Get()->iUnsaved = 1;
+    bool logged = false;
+    QTimer::singleShot(0, [&logged] {
+        CompleteCurrentTest(FMD_RESULT__FLOODED);
+        logged = SURVEYS_LogCurrentTestIntoSurvey(0) == 0;
+    });
+    responder.buttons = {1, 3}; // Save; then, asked again, Cancel
+    int answer = SURVEYS_CheckIfUnsaved();
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(fs::file_size(path), 2249u + 60u * 2839u);
+    EXPECT_EQ(answer, 3) << "the survey still holds a test that is in no file";
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC).size(), 2u);
+
+    responder.buttons = {1};
+    EXPECT_EQ(SURVEYS_CheckIfUnsaved(), 1);
+    EXPECT_EQ(fs::file_size(path), 2249u + 61u * 2839u);
+}
+
+TEST_F(SurveyJobs, NewKeepsATestLoggedWhileItsDetailsAreEdited)
+{
+    SavedSurvey("before.osf", 2);
+    // The details dialog is modal but events run: Auto Log can log meanwhile.
+    Views().detailsEdit = [](SurveyRecord *) {
+        CompleteCurrentTest(FMD_RESULT__DRY);
+        SURVEYS_LogCurrentTestIntoSurvey(0);
+    };
+    Views().detailsAnswer = 0;
+    responder.buttons = {3};
+    EXPECT_EQ(SURVEYS_FromMenu_New(), 0);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"S1", "S2", "S3"})) << "asked again, and kept";
+    ASSERT_EQ(Asked(UI_POPUP_GENERIC).size(), 1u);
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].title, "Un-Saved Survey");
+
+    Views().detailsEdit = nullptr;
+    responder.buttons = {2};
+    EXPECT_EQ(SURVEYS_FromMenu_New(), 0);
+    EXPECT_EQ(SURVEYS_NumberOfTestResults(), 0) << "Don't Save drops it, as asked";
+}
+
 TEST_F(SurveyJobs, NewIsStoppedByCancelAndBuildsAFreeSurveyOnceTheDetailsAreAccepted)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY, "K1")});
