@@ -28,6 +28,9 @@
 #include "panels/PanelFiles.h"
 #include "panels/MainWindowUI.h"
 #include "platform/rs232/RS232.h"
+#include "platform/threads/TSQ.h"
+#include "platform/threads/ThreadPool.h"
+#include "surveys/Surveys.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "platform/utility/Utility.h"
@@ -55,12 +58,17 @@ struct Command {
 };
 
 std::vector<Popup> gPopups;
+std::string gFileToChoose; // the answer of a file dialog
 // Run once from inside the next pop-up, as an operator's action or a link
 // event would while it is open.
 int gNestedEvent;
 
-int responder(const UIPopupRequest *request, char *, size_t, void *)
+int responder(const UIPopupRequest *request, char *textOut, size_t textOutSize, void *)
 {
+    if (request->kind == UI_POPUP_FILE_SELECT) {
+        snprintf(textOut, textOutSize, "%s", gFileToChoose.c_str());
+        return gFileToChoose.empty() ? UI_POPUP_CANCELLED : UI_POPUP_SELECTED;
+    }
     gPopups.push_back({request->title ? request->title : "", request->message ? request->message : "",
                        APPLOGIC_GetSystemState()});
     if (gNestedEvent) {
@@ -146,6 +154,23 @@ int acknowledgeDipCheck(int, int, int event, void *, int, int)
         UI_SimulateClick(dip, 2);
     }
     return 0;
+}
+
+// An operator's Start that arrives while the final cycle's call waits in
+// the survey save of Auto Save: a queue callback, run by the first event
+// processing of that wait.
+int gNestedStarts;
+int gStateAfterNestedStart;
+int gResultAfterNestedStart;
+void startDuringSave(int queue, unsigned int, int, void *)
+{
+    int item;
+    while (TSQ_Read(queue, &item, 1, 0, TSQ_READ_REMOVE) == 1) {
+        gNestedStarts++;
+        APPLOGIC_EventUpdate(APPLOGIC_EVENT__START_FMDTEST, nullptr);
+        gStateAfterNestedStart = APPLOGIC_GetSystemState();
+        gResultAfterNestedStart = FMDTEST_Get()->iResult;
+    }
 }
 
 int64_t gPastClock;
@@ -940,4 +965,44 @@ TEST_F(AppLogicRoad, DisconnectFromAnyStateReturnsToWaiting)
     // A second disconnect is harmless.
     send(APPLOGIC_EVENT__DISCONNECT);
     EXPECT_EQ(state(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
+}
+
+TEST_F(AppLogicRoad, AutoLogAndSaveHoldAStartUntilTheFinishedTestIsShown)
+{
+    SURVEYS_Init();
+    gFileToChoose = std::string(APPSETTINGS_GetLocalAppDataPath()) + "/autosave.osf";
+    SURVEYS_FromMenu_SaveAs();
+    ASSERT_STREQ(SURVEYS_GetOpenSurveyFilename(), gFileToChoose.c_str());
+    gAppSettings.uiOptions = APPSETTINGS_OPTION__TEST_AUTO_LOG | APPSETTINGS_OPTION__TEST_AUTO_SAVE;
+
+    toTesting();
+    FMDCycleResult c0 = cycle(0, EVAL);
+    FMDCycleResult c1 = cycle(1, EVAL | FINAL);
+    send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &c0);
+
+    int operatorQueue = 0;
+    ASSERT_EQ(TSQ_New(1, sizeof(int), TSQ_OPT_NONE, &operatorQueue), 0);
+    ASSERT_EQ(TSQ_InstallCallback(operatorQueue, 1, startDuringSave, nullptr, THREADPOOL_GetCurrentThreadID()), 0);
+    gNestedStarts = 0;
+    int press = 1;
+    TSQ_Write(operatorQueue, &press, 1, 0);
+    send(APPLOGIC_EVENT__RX_FMDTEST_RESULTS, &c1);
+    TSQ_Discard(operatorQueue);
+
+    ASSERT_EQ(gNestedStarts, 1);
+    // Inside the wait the Start was held: the finished test stayed current.
+    EXPECT_EQ(gStateAfterNestedStart, FMD_SYSTEM_STATE__FMDTEST_READY);
+    EXPECT_EQ(gResultAfterNestedStart, FMD_RESULT__DRY);
+    // The survey holds the finished test, saved.
+    ASSERT_EQ(SURVEYS_NumberOfTestResults(), 1);
+    FMDTestRecord logged;
+    ASSERT_EQ(SURVEYS_GetTest(1, &logged), 0);
+    EXPECT_EQ(copyOf(logged.iResult), FMD_RESULT__DRY);
+    EXPECT_EQ(copyOf(logged.iCyclesReceived), 2);
+    EXPECT_EQ(copyOf(SURVEY_Get()->iUnsaved), 0);
+    // Once the final cycle was dealt with, the held Start began the next test.
+    EXPECT_EQ(state(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
+    expectCommand(SET_MODE_FMD, FMD_MODE__TEST, 1);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__TESTING);
+    gFileToChoose.clear();
 }

@@ -8,6 +8,17 @@
 #include "operation/AppSettings.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/AppLog.h"
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/dialogs/OverrideTestResultPanel.h"
+#include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include <functional>
+#include <string>
 #include <ctime>
 
 namespace {
@@ -328,4 +339,154 @@ TEST(FMDTest, TextFromAStoredRecordIsAlwaysTerminated)
     EXPECT_EQ(strlen(t.acID), 63u);
     EXPECT_EQ(strlen(t.acOverrideReason), 254u);
     EXPECT_STREQ(t.acLocation, "Jacket leg A2");
+}
+
+namespace {
+
+// What the operator does in the override dialog, run from a timer while the
+// dialog waits.
+std::function<void(int dialog)> gOperator;
+int gDialogsSeen;
+
+int operatorTick(int, int, int event, void *, int, int)
+{
+    int dialog = OverrideTestResultPanel_GetPanelHandle();
+    if (event == UI_EVENT_TIMER_TICK && dialog > 0 && gOperator) {
+        gDialogsSeen++;
+        auto act = gOperator;
+        gOperator = nullptr;
+        act(dialog);
+    }
+    return 0;
+}
+
+std::string readLog()
+{
+    std::string text;
+    const char *path = APPLOG_GetFilenameIncPath();
+    if (FILE *f = path && *path ? fopen(path, "rb") : nullptr) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+            text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}
+
+class FMDTestOverride : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PANELS_RegisterAll();
+        APPSETTINGS_Init();
+        ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    }
+    static void TearDownTestSuite()
+    {
+        if (ghMainPanel > 0)
+            UI_DiscardPanel(ghMainPanel);
+        ghMainPanel = 0;
+    }
+    void SetUp() override
+    {
+        ASSERT_GT(ghMainPanel, 0);
+        UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, operatorTick, nullptr);
+        UI_SetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_INTERVAL, 0.02);
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_ENABLED, 1);
+        gDialogsSeen = 0;
+        // A complete Dry test, not logged.
+        beginTest(MEMBER_TYPE__VERTICAL);
+        for (int k = 0; k < 3; k++) {
+            FMDCycleResult c = makeCycle({k, EVAL | (k == 2 ? FINAL : 0u), 0, 1000});
+            FMDTEST_AddResults(&c);
+        }
+        ASSERT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
+    }
+    void TearDown() override
+    {
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_ENABLED, 0);
+        UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, nullptr, nullptr);
+        gOperator = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(FMDTestOverride, AcceptedReasonMakesTheTestFloodedOverridden)
+{
+    gOperator = [](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "Weld");
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), 0);
+    EXPECT_EQ(gDialogsSeen, 1);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__FLOODED_OVERRIDDEN);
+    EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "Weld");
+    EXPECT_NE(readLog().find("Result Overridden Flooded : Weld"), std::string::npos);
+    char shown[64] = "";
+    UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, shown, sizeof(shown));
+    EXPECT_STREQ(shown, "Flooded\nOverridden");
+
+    // Once logged it cannot be overridden again; no dialog opens.
+    FMDTEST_SetLoggedInSurvey();
+    gOperator = [](int) {};
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+    EXPECT_EQ(gDialogsSeen, 1);
+}
+
+TEST_F(FMDTestOverride, ShortReasonCannotBeConfirmedAndCancelChangesNothing)
+{
+    gOperator = [](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "abc");
+        int dimmed = 0;
+        UI_GetCtrlAttributeInt(dialog, OVERRIDEPANEL_BUTTON_OK, UI_ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 1);
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK); // dimmed: nothing
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_CANCEL);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
+    EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "");
+}
+
+TEST_F(FMDTestOverride, RecordChangedWhileTheDialogWaitedIsNotOverridden)
+{
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"disconnect", [] { APPLOGIC_EventUpdate(APPLOGIC_EVENT__DISCONNECTED, nullptr); }},
+        {"a new test", [] { FMDTEST_CreateNewTest(); }},
+        {"logged", [] { FMDTEST_SetLoggedInSurvey(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto meanwhile = c.meanwhile;
+        gOperator = [meanwhile](int dialog) {
+            meanwhile();
+            UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "Weld");
+            UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+        };
+        EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+        EXPECT_NE(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__FLOODED_OVERRIDDEN);
+        EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "");
+    }
+}
+
+TEST_F(FMDTestOverride, LongReasonIsCutOnACharacterBoundary)
+{
+    std::string reason;
+    for (int i = 0; i < 200; i++)
+        reason += "\xC3\xA9"; // e acute, two bytes each
+    gOperator = [reason](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, reason.c_str());
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), 0);
+    const char *stored = FMDTEST_Get()->acOverrideReason;
+    EXPECT_EQ(strlen(stored), 254u); // 127 whole characters in the 255-byte field
+    EXPECT_EQ(std::string(stored), reason.substr(0, 254));
 }
