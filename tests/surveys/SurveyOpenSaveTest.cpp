@@ -347,6 +347,25 @@ TEST_F(SurveyJobs, ARecentFileThatIsGoneFailsToOpenAndKeepsNoPath)
     EXPECT_FALSE(fs::exists(gone));
 }
 
+TEST_F(SurveyJobs, OpenTakesThePathItWasGivenBeforeTheSaveMovesTheRecentList)
+{
+    SavedSurvey("current.osf", 1);
+    sf::Test a = sf::SampleTest(1), b = sf::SampleTest(2);
+    a.id = "WANTED";
+    b.id = "OTHER";
+    std::string wanted = Path("wanted.osf"), other = Path("other.osf");
+    sf::WriteFile(wanted, sf::SurveyV2(sf::SampleHeader(), {a}));
+    sf::WriteFile(other, sf::SurveyV2(sf::SampleHeader(), {b}));
+    RECENTSURVEYLIST_AddSurveyToList(wanted.c_str());
+    RECENTSURVEYLIST_AddSurveyToList(other.c_str()); // other, wanted, current
+    FillSurvey({MakeTest(FMD_RESULT__DRY, "NEW")});
+    SURVEY_Get()->iUnsaved = 1;
+    responder.buttons = {1}; // Save: current goes first in the recent list
+    EXPECT_EQ(SURVEYS_Open(RECENTSURVEYLIST_GetList()->aacPath[1]), 0);
+    EXPECT_STREQ(SURVEY_Get()->acFilename, "wanted.osf");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"WANTED"});
+}
+
 TEST_F(SurveyJobs, TheUnsavedQuestion)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY)});
