@@ -1396,10 +1396,11 @@ int SURVEYS_Open(const char *path)
         ShowCodeFailure("Failed to Open Survey", FMD_ERR__SURVEY_FILE);
         return FMD_ERR__SURVEY_FILE;
     }
-    if (SURVEYS_CheckIfUnsaved() == 3)
-        return FMD_ERR__CANCELLED;
+    // The caller's text may be a recent-list entry, which a save moves.
     char p[SURVEY_PATH_LEN];
     snprintf(p, sizeof p, "%s", path);
+    if (SURVEYS_CheckIfUnsaved() == 3)
+        return FMD_ERR__CANCELLED;
 
     MAINPANEL_ClearAllTestResultsAndAScanControls();
     SURVEY_Destroy();
