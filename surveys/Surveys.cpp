@@ -193,6 +193,24 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
 }
 
+// Whether text ends in the survey file extension, in any letter case
+// (strcasecmp is not there on every target compiler).
+static bool HasSurveyExtension(const char *text)
+{
+    const char *extension = SURVEY_FILE_EXTENSION;
+    size_t length = strlen(text), width = strlen(extension);
+    if (length < width)
+        return false;
+    for (size_t i = 0; i < width; i++) {
+        char c = text[length - width + i];
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
+
 // Survey file dialog starting in the folder of the most recent survey; a
 // chosen path (with the .osf extension) into path. 1 when one was chosen.
 static int SelectSurveyFile(const char *title, int save, char *path)
@@ -203,7 +221,7 @@ static int SelectSurveyFile(const char *title, int save, char *path)
     if (!AskFile(folder, title, save, chosen, sizeof chosen) || !chosen[0])
         return 0;
     size_t length = strlen(chosen), extension = strlen(SURVEY_FILE_EXTENSION);
-    if (length < extension || strcasecmp(chosen + length - extension, SURVEY_FILE_EXTENSION) != 0) {
+    if (!HasSurveyExtension(chosen)) {
         if (length + extension >= sizeof chosen)
             return 0;
         strcat(chosen, SURVEY_FILE_EXTENSION);
@@ -1378,10 +1396,11 @@ int SURVEYS_Open(const char *path)
         ShowCodeFailure("Failed to Open Survey", FMD_ERR__SURVEY_FILE);
         return FMD_ERR__SURVEY_FILE;
     }
-    if (SURVEYS_CheckIfUnsaved() == 3)
-        return FMD_ERR__CANCELLED;
+    // The caller's text may be a recent-list entry, which a save moves.
     char p[SURVEY_PATH_LEN];
     snprintf(p, sizeof p, "%s", path);
+    if (SURVEYS_CheckIfUnsaved() == 3)
+        return FMD_ERR__CANCELLED;
 
     MAINPANEL_ClearAllTestResultsAndAScanControls();
     SURVEY_Destroy();

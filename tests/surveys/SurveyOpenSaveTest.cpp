@@ -161,6 +161,20 @@ TEST_F(SurveyJobs, SavingANewSurveyAsksForAFileInTheLastFolder)
     EXPECT_TRUE(responder.asked.empty());
 }
 
+TEST_F(SurveyJobs, SaveAsKeepsAnyCaseOfTheExtensionAndAddsItOtherwise)
+{
+    const struct { const char *chosen, *saved; } cases[] = {
+        {"upper.OSF", "upper.OSF"}, {"mixed.OsF", "mixed.OsF"}, {"plain.osf", "plain.osf"},
+        {"other.txt", "other.txt.osf"}, {"osf", "osf.osf"}, {"a.os", "a.os.osf"},
+    };
+    for (const auto &c : cases) {
+        responder.files.push_back(Path(c.chosen));
+        EXPECT_EQ(SURVEYS_FromMenu_SaveAs(), 0);
+        EXPECT_EQ(std::string(SURVEYS_GetOpenSurveyFilename()), Path(c.saved)) << c.chosen;
+        EXPECT_TRUE(fs::exists(Path(c.saved))) << c.chosen;
+    }
+}
+
 TEST_F(SurveyJobs, ASaveThatCannotCreateItsFileSaysSo)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY)});
@@ -331,6 +345,25 @@ TEST_F(SurveyJobs, ARecentFileThatIsGoneFailsToOpenAndKeepsNoPath)
     EXPECT_STREQ(SURVEY_Get()->acFilename, "gone.osf");
     EXPECT_EQ(Recent0(), other) << "the recent list is not reordered";
     EXPECT_FALSE(fs::exists(gone));
+}
+
+TEST_F(SurveyJobs, OpenTakesThePathItWasGivenBeforeTheSaveMovesTheRecentList)
+{
+    SavedSurvey("current.osf", 1);
+    sf::Test a = sf::SampleTest(1), b = sf::SampleTest(2);
+    a.id = "WANTED";
+    b.id = "OTHER";
+    std::string wanted = Path("wanted.osf"), other = Path("other.osf");
+    sf::WriteFile(wanted, sf::SurveyV2(sf::SampleHeader(), {a}));
+    sf::WriteFile(other, sf::SurveyV2(sf::SampleHeader(), {b}));
+    RECENTSURVEYLIST_AddSurveyToList(wanted.c_str());
+    RECENTSURVEYLIST_AddSurveyToList(other.c_str()); // other, wanted, current
+    FillSurvey({MakeTest(FMD_RESULT__DRY, "NEW")});
+    SURVEY_Get()->iUnsaved = 1;
+    responder.buttons = {1}; // Save: current goes first in the recent list
+    EXPECT_EQ(SURVEYS_Open(RECENTSURVEYLIST_GetList()->aacPath[1]), 0);
+    EXPECT_STREQ(SURVEY_Get()->acFilename, "wanted.osf");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"WANTED"});
 }
 
 TEST_F(SurveyJobs, TheUnsavedQuestion)
