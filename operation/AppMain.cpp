@@ -15,7 +15,10 @@
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "surveys/InsertBlankTestPanel.h"
+#include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
 
 #include <cstdio>
@@ -27,6 +30,13 @@ int16_t giDemoModeSystem;
 int16_t giFullModeSystem;
 int ghMainPanel;
 int ghStatusPanel;
+
+static const char *spcPanelFile = MAINWINDOWUI_FILE;
+
+void MAIN_SetPanelFile(const char *fileName)
+{
+    spcPanelFile = fileName != nullptr ? fileName : MAINWINDOWUI_FILE;
+}
 
 // What start-up brought up, so shutdown undoes only that.
 static struct {
@@ -88,10 +98,10 @@ static void startFolders(void)
 // Steps whose results are not examined: each module logs its own failures.
 static bool startUp(void)
 {
-    ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    ghMainPanel = UI_LoadPanel(0, spcPanelFile, MAINPANEL);
     if (ghMainPanel < 0)
         return false;
-    ghStatusPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, STATUSPANEL);
+    ghStatusPanel = UI_LoadPanel(0, spcPanelFile, STATUSPANEL);
     if (ghStatusPanel < 0)
         return false;
     startFolders();
@@ -104,8 +114,12 @@ static bool startUp(void)
                                    gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
     if (UI_DisplayPanel(ghMainPanel) < 0)
         return false;
+    // The survey details dialog joins these views once it exists.
+    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  nullptr,
+                         LOGDETAILSPANEL_LoadPanel, InsertBlankTestPanel,          MAINPANEL_FileTransferProgress_Update};
+    SURVEYS_SetViews(&views);
     SURVEYS_Init();
-    // The survey grid is built here once it exists.
+    SURVEYGRID_CreateSurveyTreeView();
     sUp.linkEventQueue = CONNECTION_Initialise() == 0;
     // The results output starts here once it exists.
     MAINPANELSETUP_SetControlColours();

@@ -33,6 +33,10 @@ void MAIN_ParseCommandLine(int argc, char **argv);
 // suffixes, into out (size bytes).
 void MAIN_FormatStartLine(char *out, size_t size);
 
+// The panel file the two windows are loaded from (MAINWINDOWUI_FILE unless
+// a test names another; null restores it).
+void MAIN_SetPanelFile(const char *fileName);
+
 // Loads the windows, brings every module up in order, runs the main loop
 // until giExitApp is set, then shuts down. Returns 0.
 int MAIN_Run(void);
