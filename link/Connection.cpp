@@ -8,6 +8,7 @@
 #include "operation/TextStrings.h"
 #include "platform/threads/TSQ.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
 #include <atomic>
@@ -352,19 +353,18 @@ int CONNECTION_RXQueue_Discard(void)
     return FMD_ERR__SUCCESS;
 }
 
-// Runs no event loop of its own: it reads its queue every 10 ms.
+// The receive queue's callback is bound to this thread, so the frames are
+// decoded here whenever it processes its events, every 10 ms.
 static int CONNECTION_RxHandlerThread(void *data)
 {
     int gaugeType = (int)(intptr_t)data;
-    if (CONNECTION_RXQueue_Create(gaugeType, nullptr, THREADPOOL_GetCurrentThreadID()) != 0) {
+    if (CONNECTION_RXQueue_Create(gaugeType, CONNECTION_RXQueue_Callback, THREADPOOL_GetCurrentThreadID()) != 0) {
         sRxQueueReady = -1;
         return 0;
     }
     sRxQueueReady = 1;
     while (!sRxStop.load()) {
-        int queue = sRxQueue.load();
-        if (queue != 0)
-            CONNECTION_RXQueue_Callback(queue, TSQ_EVENT_ITEMS_IN_QUEUE, 0, (void *)(intptr_t)gaugeType);
+        UI_ProcessSystemEvents();
         UTIL_Delay(0.01);
     }
     CONNECTION_RXQueue_Discard();
