@@ -236,6 +236,10 @@ TEST_F(LinkOverPty, MissingPortGivesOneCommsErrorAndTheLogLine)
     EXPECT_EQ(Count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 0);
     EXPECT_EQ(SERIALCOMSTHREAD_GetPortState(), PORT_STATE__OPEN_FAILED);
     EXPECT_NE(logText().find("SerialComsThread_OpenPort :: Failed, Port 200, Err"), std::string::npos);
+    // The line's own text ends in "\r\n", ahead of the one the log adds.
+    const std::string line = "SerialComsThread_OpenPort :: Failed, Port 200, Err " +
+                             std::to_string(RS232_ERR_NO_SUCH_PORT) + "\r\n\r\n";
+    EXPECT_NE(logText().find(line), std::string::npos);
 }
 
 TEST_F(LinkOverPty, DisconnectTwiceAndConnectAgain)
