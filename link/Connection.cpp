@@ -83,13 +83,14 @@ int CONNECTION_Initialise(void)
     return FMD_ERR__SUCCESS;
 }
 
-static int stopLink(void);
+static int stopEarlierLink(void);
 
 int CONNECTION_DeInitialise(void)
 {
     // A link still up at shutdown (never verified) is stopped quietly: its
     // threads own a port and queues that must not outlive the program.
-    stopLink();
+    if (!sDisconnecting)
+        stopEarlierLink();
     if (sEventQueue != 0) {
         TSQ_Discard(sEventQueue);
         sEventQueue = 0;
@@ -405,6 +406,18 @@ static int linkResourcesExist(void)
            sRxQueue.load() != 0;
 }
 
+// Stops what a link left running; its events are stale meanwhile, as
+// during a disconnect, so the state machine is not asked to disconnect.
+static int stopEarlierLink(void)
+{
+    if (!linkResourcesExist())
+        return FMD_ERR__SUCCESS;
+    sDisconnecting = 1;
+    int stopped = stopLink();
+    sDisconnecting = 0;
+    return stopped;
+}
+
 static void flushLinkEvents(void)
 {
     if (sEventQueue != 0)
@@ -418,15 +431,9 @@ int CONNECTION_ConnectToGauge(const SubseaConnectionSettings *settings)
     if (sDisconnecting)
         return FMD_ERR__SERIAL_THREAD;
     // An earlier link may still run (a link error or time-out left the
-    // connecting states without a disconnect): one link at a time. Its
-    // events are stale while it is stopped, as during a disconnect.
-    if (linkResourcesExist()) {
-        sDisconnecting = 1;
-        int stopped = stopLink();
-        sDisconnecting = 0;
-        if (stopped != FMD_ERR__SUCCESS)
-            return FMD_ERR__SERIAL_THREAD;
-    }
+    // connecting states without a disconnect): one link at a time.
+    if (stopEarlierLink() != FMD_ERR__SUCCESS)
+        return FMD_ERR__SERIAL_THREAD;
     flushLinkEvents();
     CONNECTION_ChangeState(CONNECTION_STATE__CONNECTING);
 

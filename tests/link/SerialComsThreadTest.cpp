@@ -338,3 +338,21 @@ TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
     ASSERT_TRUE(sendStatus(9));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
 }
+
+TEST_F(LinkOverPty, ShutdownStopsARunningLinkWithoutAskingForADisconnect)
+{
+    ASSERT_TRUE(openAndWait());
+    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
+    for (int i = 1; i <= 8; i++) {
+        ASSERT_TRUE(mPty.write(pattern));
+        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
+        Pump(kFlushMs);
+    }
+    // Event 4 now comes on every pass; some are waiting as the link stops.
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
+    CONNECTION_SetAppEventSink(disconnectOnRequest);
+    gEvents.clear();
+    EXPECT_EQ(CONNECTION_DeInitialise(), 0);
+    EXPECT_FALSE(SERIALCOMSTHREAD_IsRunning());
+    EXPECT_TRUE(gEvents.empty()) << "first event " << (gEvents.empty() ? 0 : gEvents[0].event);
+}
