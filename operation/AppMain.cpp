@@ -15,7 +15,10 @@
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "surveys/InsertBlankTestPanel.h"
+#include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
 
 #include <cstdio>
@@ -111,8 +114,12 @@ static bool startUp(void)
                                    gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
     if (UI_DisplayPanel(ghMainPanel) < 0)
         return false;
+    // The survey details dialog joins these views once it exists.
+    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  nullptr,
+                         LOGDETAILSPANEL_LoadPanel, InsertBlankTestPanel,          MAINPANEL_FileTransferProgress_Update};
+    SURVEYS_SetViews(&views);
     SURVEYS_Init();
-    // The survey grid is built here once it exists.
+    SURVEYGRID_CreateSurveyTreeView();
     sUp.linkEventQueue = CONNECTION_Initialise() == 0;
     // The results output starts here once it exists.
     MAINPANELSETUP_SetControlColours();

@@ -78,29 +78,6 @@ void APPSETTINGS_Init(void)
 
 // ---- defaults --------------------------------------------------------------
 
-static void setDefaultColumns(SurveyGridColumn *columns)
-{
-    for (int i = 0; i < SURVEYGRID_COLUMN_COUNT; i++) {
-        std::memset(&columns[i], 0, sizeof(columns[i]));
-        std::snprintf(columns[i].acHeading, sizeof(columns[i].acHeading), "%s",
-                      kSurveyGridColumnDefaults[i].pcHeading);
-        columns[i].iWidth = kSurveyGridColumnDefaults[i].iWidth;
-        columns[i].iVisible = 1;
-        columns[i].iPosition = i + 1;
-    }
-}
-
-static int countVisibleColumns(const SurveyGridColumn *columns)
-{
-    int count = 0;
-    for (int i = 0; i < SURVEYGRID_COLUMN_COUNT; i++) {
-        int32_t visible = columns[i].iVisible;
-        if (visible & 1)
-            count++;
-    }
-    return count;
-}
-
 static void setDefaultResultsOutput(ResultsOutputSettings *settings)
 {
     std::memset(settings, 0, sizeof(*settings));
@@ -156,7 +133,7 @@ void APPSETTINGS_SetDefaultValues(void)
     s->SystemTest.iSystemTestSettingA = 20;
     s->SystemTest.iSystemTestSettingB = 20;
     s->SystemTest.iSystemTestSettingC = 200;
-    setDefaultColumns(s->aSurveyGridColumns);
+    SURVEYGRID_SetDefaultColumnSetup(s->aSurveyGridColumns);
     s->Report.iUseCustomLogo = REPORTSETUP_DEFAULT_USE_CUSTOM_LOGO;
     std::memset(s->Report.acLogoFilename, 0, 4);
     APPSETTINGS_SetDefaultFMDGainSettings(&s->GainTable);
@@ -485,10 +462,10 @@ void APPSETTINGS_LoadSettings(void)
 {
     std::memset(&gAppSettings, 0, sizeof(gAppSettings));
     APPSETTINGS_SetDefaultValues();
-    setDefaultColumns(gAppSettings.aSurveyGridColumns);
+    SURVEYGRID_SetDefaultColumnSetup(gAppSettings.aSurveyGridColumns);
     APPSETTINGS_LoadApplicationSettings();
-    if (countVisibleColumns(gAppSettings.aSurveyGridColumns) == 0)
-        setDefaultColumns(gAppSettings.aSurveyGridColumns);
+    if (SURVEYGRID_ColumnSetupCountVisible(gAppSettings.aSurveyGridColumns) == 0)
+        SURVEYGRID_SetDefaultColumnSetup(gAppSettings.aSurveyGridColumns);
     if (APPSETTINGS_CheckGainSettings() != 0) {
         APPSETTINGS_SetDefaultFMDGainSettings(&gAppSettings.GainTable);
         APPSETTINGS_SaveApplicationSettings();

@@ -2,6 +2,7 @@
 
 #include "operation/MainWindowCallbacks.h"
 #include "panels/MainWindowMenu.h"
+#include "surveys/SurveyGrid.h"
 #include "platform/ui/UI.h"
 
 // ---------------------------------------------------------------- main window
@@ -77,7 +78,7 @@ static const UIControlDef kMainControls[] = {
      UI_COUNT(kIndicatorLed)},
     {MAINPANEL_LED_SYSTEMTEST, UI_CTRL_LED, "System\nTest", 231, 649, 57, 50, nullptr, kIndicatorLed,
      UI_COUNT(kIndicatorLed)},
-    {MAINPANEL_TABLE_SURVEY, UI_CTRL_TABLE, "", 320, 410, 650, 267},
+    {MAINPANEL_TABLE_SURVEY, UI_CTRL_TABLE, "", 320, 410, 650, 267, cbSurveyGridTable},
     {MAINPANEL_STRING_SURVEY_INFO, UI_CTRL_TEXT_MSG, "", 320, 677, 335, 22, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_STRING_COMMS_STATUS, UI_CTRL_TEXT_MSG, "", 20, 719, 320, 31, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_STRING_SYSTEM_STATUS, UI_CTRL_TEXT_MSG, "", 341, 719, 319, 31, nullptr, kNoLabel, UI_COUNT(kNoLabel)},

@@ -2,6 +2,7 @@
 
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
 #include "panels/SystemTestUI.h"
@@ -13,6 +14,7 @@ void PANELS_RegisterAll(void)
 {
     MAINWINDOWUI_Register();
     MAINWINDOWDIALOGS_Register();
+    MAINWINDOWSURVEYDIALOGS_Register();
     REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();

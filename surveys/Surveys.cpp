@@ -193,6 +193,24 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
 }
 
+// Whether text ends in the survey file extension, in any letter case
+// (strcasecmp is not there on every target compiler).
+static bool HasSurveyExtension(const char *text)
+{
+    const char *extension = SURVEY_FILE_EXTENSION;
+    size_t length = strlen(text), width = strlen(extension);
+    if (length < width)
+        return false;
+    for (size_t i = 0; i < width; i++) {
+        char c = text[length - width + i];
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
+
 // Survey file dialog starting in the folder of the most recent survey; a
 // chosen path (with the .osf extension) into path. 1 when one was chosen.
 static int SelectSurveyFile(const char *title, int save, char *path)
@@ -203,7 +221,7 @@ static int SelectSurveyFile(const char *title, int save, char *path)
     if (!AskFile(folder, title, save, chosen, sizeof chosen) || !chosen[0])
         return 0;
     size_t length = strlen(chosen), extension = strlen(SURVEY_FILE_EXTENSION);
-    if (length < extension || strcasecmp(chosen + length - extension, SURVEY_FILE_EXTENSION) != 0) {
+    if (!HasSurveyExtension(chosen)) {
         if (length + extension >= sizeof chosen)
             return 0;
         strcat(chosen, SURVEY_FILE_EXTENSION);
@@ -1378,10 +1396,11 @@ int SURVEYS_Open(const char *path)
         ShowCodeFailure("Failed to Open Survey", FMD_ERR__SURVEY_FILE);
         return FMD_ERR__SURVEY_FILE;
     }
-    if (SURVEYS_CheckIfUnsaved() == 3)
-        return FMD_ERR__CANCELLED;
+    // The caller's text may be a recent-list entry, which a save moves.
     char p[SURVEY_PATH_LEN];
     snprintf(p, sizeof p, "%s", path);
+    if (SURVEYS_CheckIfUnsaved() == 3)
+        return FMD_ERR__CANCELLED;
 
     MAINPANEL_ClearAllTestResultsAndAScanControls();
     SURVEY_Destroy();
@@ -1456,16 +1475,20 @@ static int SaveFromMenu(void)
 
 int SURVEYS_CheckIfUnsaved(void)
 {
-    SurveyRecord *s = gpOpenSurvey.load();
-    if (!s || s->iUnsaved != 1)
-        return 1;
-    char message[400];
-    snprintf(message, sizeof message,
-             "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
-    int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
-    if (answer == 1)
-        return SaveFromMenu() == FMD_ERR__SUCCESS ? 1 : 3; // go on only when saved
-    return answer == 2 ? 2 : 3;
+    for (;;) {
+        SurveyRecord *s = gpOpenSurvey.load();
+        if (!s || s->iUnsaved != 1)
+            return 1;
+        char message[400];
+        snprintf(message, sizeof message,
+                 "Survey '%.255s' is un-saved.\r\rDo you want to save changes made to this survey?\r", s->acTitle);
+        int answer = AskQuestion("Un-Saved Survey", message, "Save", "Don't Save", "Cancel", 1, 3);
+        if (answer != 1)
+            return answer == 2 ? 2 : 3;
+        if (SaveFromMenu() != FMD_ERR__SUCCESS)
+            return 3; // go on only when saved
+        // A test logged while the save ran is in no file yet: ask again.
+    }
 }
 
 int SURVEYS_FromMenu_New(void)
@@ -1477,7 +1500,11 @@ int SURVEYS_FromMenu_New(void)
     struct tm local = LocalTime(time(nullptr));
     strftime(header.acStartDate, sizeof header.acStartDate, "%d-%b-%Y", &local);
     CopyText(header.acTitle, sizeof header.acTitle, "FMD Survey");
+    uint32_t changeCount = guiChangeCount;
     if (!gViews.SurveyDetailsDialog || gViews.SurveyDetailsDialog(&header, 1) != 0)
+        return 0;
+    // Events ran in the dialog: a test logged meanwhile was never asked about.
+    if (guiChangeCount != changeCount && (giBusy != SURVEY_IDLE || SURVEYS_CheckIfUnsaved() == 3))
         return 0;
     header.iSurveyType = SURVEY_TYPE__FREE;
     header.iEndOfWorkPackage = 0;

@@ -4,8 +4,9 @@
 // the open and save jobs behind the File menu.
 //
 // Threads: the main thread owns the open survey and is the only one that
-// changes it. Report jobs read it through the accessors below, which take
-// the store's lock, so they never see a list half changed. The open and save
+// changes it. Report jobs read it through the accessors below; each list
+// call is whole under the list's own lock, so they never see a test half
+// changed (the survey's details they read without a lock). The open and save
 // jobs run on the thread pool and never touch the open survey: the save job
 // writes a copy taken on the main thread when the save starts, the open job
 // builds a survey of its own and hands it back on its outcome queue, and the
@@ -276,7 +277,8 @@ int SURVEYS_ReadFromFileThread(void *job);
 
 // 1 without a survey or unsaved changes, else the operator's answer: 1 Save
 // (and the save succeeded), 2 Don't Save, 3 Cancel (also when a chosen save
-// did not succeed). Callers stop on 3.
+// did not succeed). A test logged while the save ran is asked about again.
+// Callers stop on 3.
 int SURVEYS_CheckIfUnsaved(void);
 
 // File menu items. Each returns 0.

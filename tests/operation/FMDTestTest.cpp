@@ -8,9 +8,26 @@
 #include "operation/AppSettings.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/AppLog.h"
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/dialogs/OverrideTestResultPanel.h"
+#include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include <functional>
+#include <string>
 #include <ctime>
 
 namespace {
+
+// Packed fields are compared through copies: the assertions take references.
+template <typename T> T copyOf(T value)
+{
+    return value;
+}
 
 const uint32_t EVAL = CYCLE_STATUS__EVALUATED;
 const uint32_t FLOOD = CYCLE_STATUS__FLOODED;
@@ -66,28 +83,28 @@ TEST(FMDTest, NewTestTakesItsSettingsAndTheSystemTestTime)
 
         EXPECT_EQ(FMDTEST_CreateNewTest(), 0);
         const FMDTestRecord *t = FMDTEST_Get();
-        EXPECT_EQ(+t->iSize, 2839);
-        EXPECT_EQ(+t->iVersion, 11);
-        EXPECT_EQ(+t->iResult, FMD_RESULT__NOT_RUN);
-        EXPECT_EQ(+t->iMemberType, c.memberType);
-        EXPECT_EQ(+t->uiFlags, c.flags);
-        EXPECT_EQ(+t->iCyclesReceived, 0);
-        EXPECT_EQ(+t->uiSystemTestTime, 0x12345678u);
+        EXPECT_EQ(copyOf(t->iSize), 2839);
+        EXPECT_EQ(copyOf(t->iVersion), 11);
+        EXPECT_EQ(copyOf(t->iResult), FMD_RESULT__NOT_RUN);
+        EXPECT_EQ(copyOf(t->iMemberType), c.memberType);
+        EXPECT_EQ(copyOf(t->uiFlags), c.flags);
+        EXPECT_EQ(copyOf(t->iCyclesReceived), 0);
+        EXPECT_EQ(copyOf(t->uiSystemTestTime), 0x12345678u);
 
         time_t when = (time_t)t->uiTestTime;
         struct tm local;
         localtime_r(&when, &local);
-        EXPECT_EQ(+t->sLocalTime.iSec, local.tm_sec);
-        EXPECT_EQ(+t->sLocalTime.iMin, local.tm_min);
-        EXPECT_EQ(+t->sLocalTime.iHour, local.tm_hour);
-        EXPECT_EQ(+t->sLocalTime.iMDay, local.tm_mday);
-        EXPECT_EQ(+t->sLocalTime.iMon, local.tm_mon);
-        EXPECT_EQ(+t->sLocalTime.iYear, local.tm_year);
-        EXPECT_EQ(+t->sLocalTime.iWDay, local.tm_wday);
-        EXPECT_EQ(+t->sLocalTime.iYDay, local.tm_yday);
-        EXPECT_EQ(+t->sLocalTime.iIsDst, local.tm_isdst);
+        EXPECT_EQ(copyOf(t->sLocalTime.iSec), local.tm_sec);
+        EXPECT_EQ(copyOf(t->sLocalTime.iMin), local.tm_min);
+        EXPECT_EQ(copyOf(t->sLocalTime.iHour), local.tm_hour);
+        EXPECT_EQ(copyOf(t->sLocalTime.iMDay), local.tm_mday);
+        EXPECT_EQ(copyOf(t->sLocalTime.iMon), local.tm_mon);
+        EXPECT_EQ(copyOf(t->sLocalTime.iYear), local.tm_year);
+        EXPECT_EQ(copyOf(t->sLocalTime.iWDay), local.tm_wday);
+        EXPECT_EQ(copyOf(t->sLocalTime.iYDay), local.tm_yday);
+        EXPECT_EQ(copyOf(t->sLocalTime.iIsDst), local.tm_isdst);
         FMDTEST_TestStarted();
-        EXPECT_EQ(+t->iResult, FMD_RESULT__TESTING);
+        EXPECT_EQ(copyOf(t->iResult), FMD_RESULT__TESTING);
     }
     SYSTEMTEST_ClearSystemTestResults();
     gAppSettings.iDisplayUnits = UNITS__MM;
@@ -152,10 +169,10 @@ TEST(FMDTest, ResultRuleAcrossCycleSequences)
             EXPECT_EQ(FMDTEST_AddResults(&r), 0);
         }
         const FMDTestRecord *t = FMDTEST_Get();
-        EXPECT_EQ(+t->iResult, c.result);
-        EXPECT_EQ(+t->uiFloodedPosition, c.floodedPosition);
-        EXPECT_EQ(+t->iCyclesReceived, (int)c.cycles.size());
-        EXPECT_EQ((t->uiFlags & FMD_TEST_FLAG__COMPLETE) != 0, c.complete);
+        EXPECT_EQ(copyOf(t->iResult), c.result);
+        EXPECT_EQ(copyOf(t->uiFloodedPosition), c.floodedPosition);
+        EXPECT_EQ(copyOf(t->iCyclesReceived), (int)c.cycles.size());
+        EXPECT_EQ((copyOf(t->uiFlags) & FMD_TEST_FLAG__COMPLETE) != 0, c.complete);
         for (size_t i = 0; i < c.deciding.size(); i++)
             EXPECT_EQ(deciding((int)i), c.deciding[i]) << "slot " << i;
     }
@@ -189,16 +206,16 @@ TEST(FMDTest, CycleZeroAfterOthersRestartsTheTest)
     FMDCycleResult again = makeCycle({0, EVAL, 0, 1200});
     EXPECT_EQ(FMDTEST_AddResults(&again), 0);
     const FMDTestRecord *t = FMDTEST_Get();
-    EXPECT_NE(+t->uiTestTime, 1u);
-    EXPECT_EQ(+t->iCyclesReceived, 1);
-    EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__CYCLE_REPEATED, (uint32_t)FMD_TEST_FLAG__CYCLE_REPEATED);
-    EXPECT_EQ(t->uiFlags & FMD_TEST_FLAG__LOST_CONTACT, 0u); // flags of the old cycles are gone
-    EXPECT_EQ(+t->iResult, FMD_RESULT__DRY);
-    EXPECT_EQ(+t->uiFloodedPosition, 0u);
-    EXPECT_EQ(+t->uiMemberSize, 1200u);
-    EXPECT_EQ(+t->asCycles[1].iSize, 0); // only the new cycle 0 is stored
-    EXPECT_EQ(+t->iSize, FMD_TEST_RECORD_SIZE);
-    EXPECT_EQ(+t->iVersion, FMD_TEST_RECORD_VERSION);
+    EXPECT_NE(copyOf(t->uiTestTime), 1u);
+    EXPECT_EQ(copyOf(t->iCyclesReceived), 1);
+    EXPECT_EQ(copyOf(t->uiFlags) & FMD_TEST_FLAG__CYCLE_REPEATED, (uint32_t)FMD_TEST_FLAG__CYCLE_REPEATED);
+    EXPECT_EQ(copyOf(t->uiFlags) & FMD_TEST_FLAG__LOST_CONTACT, 0u); // flags of the old cycles are gone
+    EXPECT_EQ(copyOf(t->iResult), FMD_RESULT__DRY);
+    EXPECT_EQ(copyOf(t->uiFloodedPosition), 0u);
+    EXPECT_EQ(copyOf(t->uiMemberSize), 1200u);
+    EXPECT_EQ(copyOf(t->asCycles[1].iSize), 0); // only the new cycle 0 is stored
+    EXPECT_EQ(copyOf(t->iSize), FMD_TEST_RECORD_SIZE);
+    EXPECT_EQ(copyOf(t->iVersion), FMD_TEST_RECORD_VERSION);
 }
 
 TEST(FMDTest, CycleFlagsAccumulateAndTheThirdSlotCompletes)
@@ -209,7 +226,7 @@ TEST(FMDTest, CycleFlagsAccumulateAndTheThirdSlotCompletes)
     FMDCycleResult c2 = makeCycle({2, EVAL, 0, 1000}); // no final bit
     FMDTEST_AddResults(&c0);
     FMDTEST_AddResults(&c1);
-    EXPECT_EQ(FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE, 0u);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->uiFlags) & FMD_TEST_FLAG__COMPLETE, 0u);
     FMDTEST_AddResults(&c2);
     uint32_t flags = FMDTEST_Get()->uiFlags;
     EXPECT_TRUE(flags & FMD_TEST_FLAG__CYCLE_BIT3);
@@ -225,9 +242,9 @@ TEST(FMDTest, OverriddenOrUnknownResultStaysAndMarksTheCycle)
         FMDTEST_Get()->iResult = result;
         FMDCycleResult c = makeCycle({0, EVAL | FLOOD, 10, 1000});
         FMDTEST_AddResults(&c);
-        EXPECT_EQ(FMDTEST_Get()->iResult, result);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), result);
         EXPECT_TRUE(deciding(0));
-        EXPECT_EQ(FMDTEST_Get()->uiFloodedPosition, 0u);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->uiFloodedPosition), 0u);
     }
 }
 
@@ -254,7 +271,7 @@ TEST(FMDTest, OverrideIsRefusedUnlessCompleteAndUnlogged)
         FMDTEST_Get()->iResult = FMD_RESULT__DRY;
         FMDTEST_Get()->uiFlags = c.flags;
         EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
-        EXPECT_EQ(FMDTEST_Get()->iResult, FMD_RESULT__DRY);
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
     }
 }
 
@@ -266,46 +283,46 @@ TEST(FMDTest, StoredFormMatchesTheByteLayout)
     memset(&t, 0xCC, sizeof(t));
     FMDTEST_DecodeRecord(image.bytes.data(), &t);
 
-    EXPECT_EQ(t.iSize, 2839);
-    EXPECT_EQ(t.iVersion, 11);
-    EXPECT_EQ(t.uiTestTime, 0x5F0A1B2Cu);
-    EXPECT_EQ(t.sLocalTime.iSec, 9);
-    EXPECT_EQ(t.sLocalTime.iHour, 14);
-    EXPECT_EQ(t.sLocalTime.iYear, 131);
-    EXPECT_EQ(t.sLocalTime.iYDay, 63);
-    EXPECT_EQ(t.iResult, FMD_RESULT__PARTIALLY_FLOODED);
-    EXPECT_EQ(t.uiFloodedPosition, 812u);
-    EXPECT_EQ(t.uiMemberSize, 1016u);
+    EXPECT_EQ(copyOf(t.iSize), 2839);
+    EXPECT_EQ(copyOf(t.iVersion), 11);
+    EXPECT_EQ(copyOf(t.uiTestTime), 0x5F0A1B2Cu);
+    EXPECT_EQ(copyOf(t.sLocalTime.iSec), 9);
+    EXPECT_EQ(copyOf(t.sLocalTime.iHour), 14);
+    EXPECT_EQ(copyOf(t.sLocalTime.iYear), 131);
+    EXPECT_EQ(copyOf(t.sLocalTime.iYDay), 63);
+    EXPECT_EQ(copyOf(t.iResult), FMD_RESULT__PARTIALLY_FLOODED);
+    EXPECT_EQ(copyOf(t.uiFloodedPosition), 812u);
+    EXPECT_EQ(copyOf(t.uiMemberSize), 1016u);
     EXPECT_STREQ(t.acNotes, "notes here");
     EXPECT_STREQ(t.acID, "T17");
     EXPECT_STREQ(t.acPosition, "3 o'clock, 2 m");
     EXPECT_STREQ(t.acOverrideReason, "reason given");
     EXPECT_STREQ(t.acLocation, "Jacket leg A2");
-    EXPECT_EQ(+t.iSurfaceCondition, 3);
-    EXPECT_EQ(t.uiSurfacePreparation, 0x5);
-    EXPECT_EQ(t.iClockPosition, 9);
-    EXPECT_EQ(t.iMemberType, 0);
+    EXPECT_EQ(copyOf(t.iSurfaceCondition), 3);
+    EXPECT_EQ(copyOf(t.uiSurfacePreparation), 0x5);
+    EXPECT_EQ(copyOf(t.iClockPosition), 9);
+    EXPECT_EQ(copyOf(t.iMemberType), 0);
     for (int k = 0; k < 3; k++) {
         SCOPED_TRACE(k);
         const FMDCycleResult &c = t.asCycles[k];
-        EXPECT_EQ(+c.iSize, 681);
-        EXPECT_EQ(+c.iFloodedPosition, 100 + k);
-        EXPECT_EQ(+c.iValue12, (int32_t)(0xA0B0C0D0u + k));
-        EXPECT_EQ(+c.iLevelIndex, 3);
-        EXPECT_EQ(+c.iFMDModeSettingA, 800);
-        EXPECT_EQ(+c.ucTxMode, 1);
-        EXPECT_EQ(+c.iValue23, -2);
-        EXPECT_EQ(+c.iCycleNumber, k);
-        EXPECT_EQ(+c.iGain, 19 + k);
-        EXPECT_EQ(+c.iValue31, (int16_t)0x8001);
-        EXPECT_EQ(+c.iValue33, -16);
-        EXPECT_EQ(c.aucAScan[639], (uint8_t)(639 * 7 + k));
-        EXPECT_EQ(+c.uiCycleStatus, 0x106u + (k == 2 ? 0x20u : 0u));
+        EXPECT_EQ(copyOf(c.iSize), 681);
+        EXPECT_EQ(copyOf(c.iFloodedPosition), 100 + k);
+        EXPECT_EQ(copyOf(c.iValue12), (int32_t)(0xA0B0C0D0u + k));
+        EXPECT_EQ(copyOf(c.iLevelIndex), 3);
+        EXPECT_EQ(copyOf(c.iFMDModeSettingA), 800);
+        EXPECT_EQ(copyOf(c.ucTxMode), 1);
+        EXPECT_EQ(copyOf(c.iValue23), -2);
+        EXPECT_EQ(copyOf(c.iCycleNumber), k);
+        EXPECT_EQ(copyOf(c.iGain), 19 + k);
+        EXPECT_EQ(copyOf(c.iValue31), (int16_t)0x8001);
+        EXPECT_EQ(copyOf(c.iValue33), -16);
+        EXPECT_EQ(copyOf(c.aucAScan[639]), (uint8_t)(639 * 7 + k));
+        EXPECT_EQ(copyOf(c.uiCycleStatus), 0x106u + (k == 2 ? 0x20u : 0u));
     }
-    EXPECT_EQ(+t.iCyclesReceived, 3);
-    EXPECT_EQ(+t.uiSystemTestTime, 0x5F09F000u);
+    EXPECT_EQ(copyOf(t.iCyclesReceived), 3);
+    EXPECT_EQ(copyOf(t.uiSystemTestTime), 0x5F09F000u);
     EXPECT_DOUBLE_EQ(t.dWallThickness, 12.75);
-    EXPECT_EQ(+t.uiFlags, 0x0Bu);
+    EXPECT_EQ(copyOf(t.uiFlags), 0x0Bu);
 
     std::vector<uint8_t> back(FMD_TEST_RECORD_SIZE, 0xEE);
     FMDTEST_EncodeRecord(&t, back.data());
@@ -322,4 +339,154 @@ TEST(FMDTest, TextFromAStoredRecordIsAlwaysTerminated)
     EXPECT_EQ(strlen(t.acID), 63u);
     EXPECT_EQ(strlen(t.acOverrideReason), 254u);
     EXPECT_STREQ(t.acLocation, "Jacket leg A2");
+}
+
+namespace {
+
+// What the operator does in the override dialog, run from a timer while the
+// dialog waits.
+std::function<void(int dialog)> gOperator;
+int gDialogsSeen;
+
+int operatorTick(int, int, int event, void *, int, int)
+{
+    int dialog = OverrideTestResultPanel_GetPanelHandle();
+    if (event == UI_EVENT_TIMER_TICK && dialog > 0 && gOperator) {
+        gDialogsSeen++;
+        auto act = gOperator;
+        gOperator = nullptr;
+        act(dialog);
+    }
+    return 0;
+}
+
+std::string readLog()
+{
+    std::string text;
+    const char *path = APPLOG_GetFilenameIncPath();
+    if (FILE *f = path && *path ? fopen(path, "rb") : nullptr) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+            text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}
+
+class FMDTestOverride : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PANELS_RegisterAll();
+        APPSETTINGS_Init();
+        ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    }
+    static void TearDownTestSuite()
+    {
+        if (ghMainPanel > 0)
+            UI_DiscardPanel(ghMainPanel);
+        ghMainPanel = 0;
+    }
+    void SetUp() override
+    {
+        ASSERT_GT(ghMainPanel, 0);
+        UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, operatorTick, nullptr);
+        UI_SetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_INTERVAL, 0.02);
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_ENABLED, 1);
+        gDialogsSeen = 0;
+        // A complete Dry test, not logged.
+        beginTest(MEMBER_TYPE__VERTICAL);
+        for (int k = 0; k < 3; k++) {
+            FMDCycleResult c = makeCycle({k, EVAL | (k == 2 ? FINAL : 0u), 0, 1000});
+            FMDTEST_AddResults(&c);
+        }
+        ASSERT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
+    }
+    void TearDown() override
+    {
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_IDLE, UI_ATTR_ENABLED, 0);
+        UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, nullptr, nullptr);
+        gOperator = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(FMDTestOverride, AcceptedReasonMakesTheTestFloodedOverridden)
+{
+    gOperator = [](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "Weld");
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), 0);
+    EXPECT_EQ(gDialogsSeen, 1);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__FLOODED_OVERRIDDEN);
+    EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "Weld");
+    EXPECT_NE(readLog().find("Result Overridden Flooded : Weld"), std::string::npos);
+    char shown[64] = "";
+    UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, shown, sizeof(shown));
+    EXPECT_STREQ(shown, "Flooded\nOverridden");
+
+    // Once logged it cannot be overridden again; no dialog opens.
+    FMDTEST_SetLoggedInSurvey();
+    gOperator = [](int) {};
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+    EXPECT_EQ(gDialogsSeen, 1);
+}
+
+TEST_F(FMDTestOverride, ShortReasonCannotBeConfirmedAndCancelChangesNothing)
+{
+    gOperator = [](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "abc");
+        int dimmed = 0;
+        UI_GetCtrlAttributeInt(dialog, OVERRIDEPANEL_BUTTON_OK, UI_ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 1);
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK); // dimmed: nothing
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_CANCEL);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+    EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__DRY);
+    EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "");
+}
+
+TEST_F(FMDTestOverride, RecordChangedWhileTheDialogWaitedIsNotOverridden)
+{
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"disconnect", [] { APPLOGIC_EventUpdate(APPLOGIC_EVENT__DISCONNECTED, nullptr); }},
+        {"a new test", [] { FMDTEST_CreateNewTest(); }},
+        {"logged", [] { FMDTEST_SetLoggedInSurvey(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto meanwhile = c.meanwhile;
+        gOperator = [meanwhile](int dialog) {
+            meanwhile();
+            UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, "Weld");
+            UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+        };
+        EXPECT_EQ(FMDTEST_OverrideAsFlooded(), FMD_ERR__CANCELLED);
+        EXPECT_NE(copyOf(FMDTEST_Get()->iResult), FMD_RESULT__FLOODED_OVERRIDDEN);
+        EXPECT_STREQ(FMDTEST_Get()->acOverrideReason, "");
+    }
+}
+
+TEST_F(FMDTestOverride, LongReasonIsCutOnACharacterBoundary)
+{
+    std::string reason;
+    for (int i = 0; i < 200; i++)
+        reason += "\xC3\xA9"; // e acute, two bytes each
+    gOperator = [reason](int dialog) {
+        UI_SimulateTyping(dialog, OVERRIDEPANEL_TEXTBOX_REASON, reason.c_str());
+        UI_SimulateClick(dialog, OVERRIDEPANEL_BUTTON_OK);
+    };
+    EXPECT_EQ(FMDTEST_OverrideAsFlooded(), 0);
+    const char *stored = FMDTEST_Get()->acOverrideReason;
+    EXPECT_EQ(strlen(stored), 254u); // 127 whole characters in the 255-byte field
+    EXPECT_EQ(std::string(stored), reason.substr(0, 254));
 }

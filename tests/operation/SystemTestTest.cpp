@@ -20,6 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Packed fields are compared through copies: the assertions take references.
+template <typename T> T copyOf(T value)
+{
+    return value;
+}
+
 int64_t gNow;
 int64_t testClock(void)
 {
@@ -112,8 +118,8 @@ TEST_F(SystemTestModule, UnitResultCodesMapToResultAndReason)
         SYSTEMTEST_ClearSystemTestResults();
         SystemTestResultsMessage m = resultsMessage(c.code);
         EXPECT_EQ(SYSTEMTEST_AddSysTestResults(&m), 0);
-        EXPECT_EQ(SYSTEMTEST_GetResults()->iResult, c.result);
-        EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, c.reason);
+        EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), c.result);
+        EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), c.reason);
         EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), c.status);
     }
     EXPECT_NE(log().find("APPLOGIC_EventUpdate :: System Test Passed!"), std::string::npos);
@@ -165,21 +171,21 @@ TEST_F(SystemTestModule, LoadReadsTheStoredLayout)
     writeFile(image.bytes);
     EXPECT_EQ(SYSTEMTEST_LoadTestResults(), 0);
     const SystemTestRecord *r = SYSTEMTEST_GetResults();
-    EXPECT_EQ(r->iResult, SYSTEMTEST_RESULT__FAILED);
-    EXPECT_EQ(r->iFailureReason, SYSTEMTEST_FAIL__SIGNAL_LOW);
-    EXPECT_EQ(r->uiTestTime, 0x5F0A1B2Cu);
-    EXPECT_EQ(r->iSerialNumber, 123456);
-    EXPECT_EQ(r->iPotDiameter, 325);
-    EXPECT_EQ(r->iGain, 24);
-    EXPECT_EQ(r->iValueA, -5);
-    EXPECT_EQ(r->iValueB, (int32_t)0x80000001u);
-    EXPECT_EQ(r->iSignal, 47);
-    EXPECT_EQ(r->iNoise, 3);
-    EXPECT_EQ(r->iRingdown, 1850);
-    EXPECT_EQ(r->uiUnitVersion, 0x00030011u);
-    EXPECT_EQ(r->iAScanRange, 420);
-    EXPECT_EQ(r->aucAScan[0], 255);
-    EXPECT_EQ(r->aucAScan[639], (uint8_t)(255 - 639 % 256));
+    EXPECT_EQ(copyOf(r->iResult), SYSTEMTEST_RESULT__FAILED);
+    EXPECT_EQ(copyOf(r->iFailureReason), SYSTEMTEST_FAIL__SIGNAL_LOW);
+    EXPECT_EQ(copyOf(r->uiTestTime), 0x5F0A1B2Cu);
+    EXPECT_EQ(copyOf(r->iSerialNumber), 123456);
+    EXPECT_EQ(copyOf(r->iPotDiameter), 325);
+    EXPECT_EQ(copyOf(r->iGain), 24);
+    EXPECT_EQ(copyOf(r->iValueA), -5);
+    EXPECT_EQ(copyOf(r->iValueB), (int32_t)0x80000001u);
+    EXPECT_EQ(copyOf(r->iSignal), 47);
+    EXPECT_EQ(copyOf(r->iNoise), 3);
+    EXPECT_EQ(copyOf(r->iRingdown), 1850);
+    EXPECT_EQ(copyOf(r->uiUnitVersion), 0x00030011u);
+    EXPECT_EQ(copyOf(r->iAScanRange), 420);
+    EXPECT_EQ(copyOf(r->aucAScan[0]), 255);
+    EXPECT_EQ(copyOf(r->aucAScan[639]), (uint8_t)(255 - 639 % 256));
     uint32_t t = 0;
     EXPECT_EQ(SYSTEMTEST_GetSystemTestTime(&t), 0);
     EXPECT_EQ(t, 0x5F0A1B2Cu);
@@ -220,10 +226,10 @@ TEST_F(SystemTestModule, DamagedFilesLeaveTheClearedRecord)
         EXPECT_EQ(SYSTEMTEST_LoadTestResults(), c.code);
         EXPECT_NE(log().find(c.line), std::string::npos);
         const SystemTestRecord *r = SYSTEMTEST_GetResults();
-        EXPECT_EQ(r->iResult, SYSTEMTEST_RESULT__NOT_RUN);
-        EXPECT_EQ(r->uiTestTime, 0u);
-        EXPECT_EQ(r->iSize, 760);
-        EXPECT_EQ(r->iVersion, 2);
+        EXPECT_EQ(copyOf(r->iResult), SYSTEMTEST_RESULT__NOT_RUN);
+        EXPECT_EQ(copyOf(r->uiTestTime), 0u);
+        EXPECT_EQ(copyOf(r->iSize), 760);
+        EXPECT_EQ(copyOf(r->iVersion), 2);
         EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__NONE);
         EXPECT_EQ(SYSTEMTEST_UpdateSystemTestStatus(1234), SYSTEMTEST_STATUS__NONE);
     }
@@ -287,10 +293,10 @@ TEST_F(SystemTestModule, TimeOutFailureKeepsTheMeasuredFields)
     gNow = 1700001234;
     EXPECT_EQ(SYSTEMTEST_FailTest(SYSTEMTEST_FAIL__TIMEOUT), 0);
     const SystemTestRecord *r = SYSTEMTEST_GetResults();
-    EXPECT_EQ(r->iResult, SYSTEMTEST_RESULT__FAILED);
-    EXPECT_EQ(r->iFailureReason, SYSTEMTEST_FAIL__TIMEOUT);
-    EXPECT_EQ(r->uiTestTime, 1700001234u);
-    EXPECT_EQ(r->iSignal, 0);
+    EXPECT_EQ(copyOf(r->iResult), SYSTEMTEST_RESULT__FAILED);
+    EXPECT_EQ(copyOf(r->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(copyOf(r->uiTestTime), 1700001234u);
+    EXPECT_EQ(copyOf(r->iSignal), 0);
     EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__FAILED);
     EXPECT_NE(log().find("APPLOGIC_EventUpdate :: System Test Failed! : Failed, Timeout waiting from Reply from "
                          "Subsea Instrument"),
@@ -298,8 +304,8 @@ TEST_F(SystemTestModule, TimeOutFailureKeepsTheMeasuredFields)
 
     // Stored and read back as it was recorded.
     EXPECT_EQ(SYSTEMTEST_LoadTestResults(), 0);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, SYSTEMTEST_FAIL__TIMEOUT);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->uiTestTime, 1700001234u);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->uiTestTime), 1700001234u);
 
     // A reason outside the text table is logged with an empty text, not read past it.
     EXPECT_EQ(SYSTEMTEST_FailTest(99), 0);
@@ -318,7 +324,7 @@ TEST_F(SystemTestModule, FailedSaveKeepsTheResultInMemory)
     EXPECT_EQ(SYSTEMTEST_AddSysTestResults(&m), FMD_ERR__FILE_OPEN);
     EXPECT_NE(log().find("SaveSystemTestResults  :: fopen"), std::string::npos);
     EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__FAILED);
-    EXPECT_EQ(SYSTEMTEST_GetResults()->iFailureReason, SYSTEMTEST_FAIL__RINGDOWN);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__RINGDOWN);
     EXPECT_EQ(SYSTEMTEST_UpdateSystemTestStatus(1234), SYSTEMTEST_STATUS__FAILED);
     EXPECT_TRUE(fs::is_directory(file));
 }

@@ -161,6 +161,20 @@ TEST_F(SurveyJobs, SavingANewSurveyAsksForAFileInTheLastFolder)
     EXPECT_TRUE(responder.asked.empty());
 }
 
+TEST_F(SurveyJobs, SaveAsKeepsAnyCaseOfTheExtensionAndAddsItOtherwise)
+{
+    const struct { const char *chosen, *saved; } cases[] = {
+        {"upper.OSF", "upper.OSF"}, {"mixed.OsF", "mixed.OsF"}, {"plain.osf", "plain.osf"},
+        {"other.txt", "other.txt.osf"}, {"osf", "osf.osf"}, {"a.os", "a.os.osf"},
+    };
+    for (const auto &c : cases) {
+        responder.files.push_back(Path(c.chosen));
+        EXPECT_EQ(SURVEYS_FromMenu_SaveAs(), 0);
+        EXPECT_EQ(std::string(SURVEYS_GetOpenSurveyFilename()), Path(c.saved)) << c.chosen;
+        EXPECT_TRUE(fs::exists(Path(c.saved))) << c.chosen;
+    }
+}
+
 TEST_F(SurveyJobs, ASaveThatCannotCreateItsFileSaysSo)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY)});
@@ -333,6 +347,25 @@ TEST_F(SurveyJobs, ARecentFileThatIsGoneFailsToOpenAndKeepsNoPath)
     EXPECT_FALSE(fs::exists(gone));
 }
 
+TEST_F(SurveyJobs, OpenTakesThePathItWasGivenBeforeTheSaveMovesTheRecentList)
+{
+    SavedSurvey("current.osf", 1);
+    sf::Test a = sf::SampleTest(1), b = sf::SampleTest(2);
+    a.id = "WANTED";
+    b.id = "OTHER";
+    std::string wanted = Path("wanted.osf"), other = Path("other.osf");
+    sf::WriteFile(wanted, sf::SurveyV2(sf::SampleHeader(), {a}));
+    sf::WriteFile(other, sf::SurveyV2(sf::SampleHeader(), {b}));
+    RECENTSURVEYLIST_AddSurveyToList(wanted.c_str());
+    RECENTSURVEYLIST_AddSurveyToList(other.c_str()); // other, wanted, current
+    FillSurvey({MakeTest(FMD_RESULT__DRY, "NEW")});
+    SURVEY_Get()->iUnsaved = 1;
+    responder.buttons = {1}; // Save: current goes first in the recent list
+    EXPECT_EQ(SURVEYS_Open(RECENTSURVEYLIST_GetList()->aacPath[1]), 0);
+    EXPECT_STREQ(SURVEY_Get()->acFilename, "wanted.osf");
+    EXPECT_EQ(Ids(), std::vector<std::string>{"WANTED"});
+}
+
 TEST_F(SurveyJobs, TheUnsavedQuestion)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY)});
@@ -370,6 +403,48 @@ TEST_F(SurveyJobs, TheUnsavedQuestion)
     responder.asked.clear();
     EXPECT_EQ(SURVEYS_CheckIfUnsaved(), 1);
     EXPECT_TRUE(responder.asked.empty()) << "a saved survey asks nothing";
+}
+
+TEST_F(SurveyJobs, ATestLoggedWhileTheAnswerSaveRunsIsNotDropped)
+{
+    std::string path = SavedSurvey("late.osf", 60);
+    SURVEY_Get()->iUnsaved = 1;
+    bool logged = false;
+    QTimer::singleShot(0, [&logged] {
+        CompleteCurrentTest(FMD_RESULT__FLOODED);
+        logged = SURVEYS_LogCurrentTestIntoSurvey(0) == 0;
+    });
+    responder.buttons = {1, 3}; // Save; then, asked again, Cancel
+    int answer = SURVEYS_CheckIfUnsaved();
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(fs::file_size(path), 2249u + 60u * 2839u);
+    EXPECT_EQ(answer, 3) << "the survey still holds a test that is in no file";
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC).size(), 2u);
+
+    responder.buttons = {1};
+    EXPECT_EQ(SURVEYS_CheckIfUnsaved(), 1);
+    EXPECT_EQ(fs::file_size(path), 2249u + 61u * 2839u);
+}
+
+TEST_F(SurveyJobs, NewKeepsATestLoggedWhileItsDetailsAreEdited)
+{
+    SavedSurvey("before.osf", 2);
+    // The details dialog is modal but events run: Auto Log can log meanwhile.
+    Views().detailsEdit = [](SurveyRecord *) {
+        CompleteCurrentTest(FMD_RESULT__DRY);
+        SURVEYS_LogCurrentTestIntoSurvey(0);
+    };
+    Views().detailsAnswer = 0;
+    responder.buttons = {3};
+    EXPECT_EQ(SURVEYS_FromMenu_New(), 0);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"S1", "S2", "S3"})) << "asked again, and kept";
+    ASSERT_EQ(Asked(UI_POPUP_GENERIC).size(), 1u);
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].title, "Un-Saved Survey");
+
+    Views().detailsEdit = nullptr;
+    responder.buttons = {2};
+    EXPECT_EQ(SURVEYS_FromMenu_New(), 0);
+    EXPECT_EQ(SURVEYS_NumberOfTestResults(), 0) << "Don't Save drops it, as asked";
 }
 
 TEST_F(SurveyJobs, NewIsStoppedByCancelAndBuildsAFreeSurveyOnceTheDetailsAreAccepted)

@@ -1,0 +1,88 @@
+// Refilling the survey grid of the main window with 5,000 tests (offscreen):
+// what every change to a large survey costs the operator. Every column is
+// shown, the results vary so the Result cells take their colours, and one
+// row carries the insert cursor.
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "platform/lists/List.h"
+#include "platform/ui/UI.h"
+#include "surveys/SurveyGrid.h"
+#include "surveys/Surveys.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kTests = 5000;
+
+void SetUpGrid()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    PANELS_RegisterAll();
+    APPSETTINGS_Init();
+    APPSETTINGS_SetDefaultValues();
+    ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+    UI_DisplayPanel(ghMainPanel);
+    SurveyViews quiet = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    SURVEYS_SetViews(&quiet);
+    SURVEYS_Init();
+    SURVEYGRID_CreateSurveyTreeView();
+    int list = SURVEYS_GetTestList();
+    for (int i = 1; i <= kTests; i++) {
+        FMDTestRecord t;
+        std::memset(&t, 0, sizeof t);
+        t.iSize = FMD_TEST_RECORD_SIZE;
+        t.iResult = i % FMD_RESULT__COUNT;
+        t.uiMemberSize = 300 + (uint32_t)(i % 2000);
+        t.uiFlags = (i % 3 == 0) ? FMD_TEST_FLAG__INCH : 0;
+        t.iMemberType = i % 5;
+        t.iSurfaceCondition = i % 5;
+        t.uiSurfacePreparation = (uint16_t)(i % 8);
+        t.sLocalTime.iHour = i % 24;
+        t.sLocalTime.iMDay = 1 + i % 28;
+        t.sLocalTime.iYear = 124;
+        std::snprintf(t.acLocation, sizeof t.acLocation, "Jacket leg B%d elevation -%d m", i % 4, i % 90);
+        std::snprintf(t.acID, sizeof t.acID, "T%d", i);
+        std::snprintf(t.acPosition, sizeof t.acPosition, "%d mm from the node", i % 700);
+        std::snprintf(t.acNotes, sizeof t.acNotes, "Marine growth removed before test %d; probe seated well", i);
+        LIST_InsertItem(list, &t, LIST_END);
+    }
+    SURVEYS_InsertCursor_SetPosition(kTests / 2);
+    UI_ProcessSystemEvents();
+}
+
+void BM_SurveyGridRefill5000Tests(benchmark::State &state)
+{
+    SetUpGrid();
+    int list = SURVEYS_GetTestList();
+    for (auto _ : state) {
+        SURVEYGRID_PopulateTable(list);
+        UI_ProcessDrawEvents();
+    }
+}
+BENCHMARK(BM_SurveyGridRefill5000Tests)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

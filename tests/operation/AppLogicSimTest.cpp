@@ -1,0 +1,468 @@
+// The whole instrument road against the subsea unit simulator on a
+// pseudo-terminal: the real link, the real state machine, the main window
+// and its timers, with pop-ups answered by the responder. Time-outs are
+// delivered as watchdog events at once rather than waited for.
+#include "operation/AppLogic.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "link/Connection.h"
+#include "link/RxMessageQueue.h"
+#include "operation/AppLog.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "operation/MainWindowCallbacks.h"
+#include "operation/SystemTest.h"
+#include "operation/TextStrings.h"
+#include "operation/dialogs/SystemTestMontorPanel.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "panels/SystemTestUI.h"
+#include "platform/rs232/RS232.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "platform/utility/Utility.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+// Packed fields are compared through copies: the assertions take references.
+template <typename T> T copyOf(T value)
+{
+    return value;
+}
+
+const int32_t kSimSerial = 12345; // the simulator's default serial number
+
+struct Popup {
+    std::string text;
+    int state;
+};
+std::vector<Popup> gPopups;
+
+int responder(const UIPopupRequest *request, char *, size_t, void *)
+{
+    gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState()});
+    return 0;
+}
+
+int64_t gPastClock;
+int64_t pastClock(void)
+{
+    return gPastClock;
+}
+
+class AppLogicSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PANELS_RegisterAll();
+        APPSETTINGS_Init();
+        ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+        if (ghMainPanel > 0) {
+            // As the panel file binds them in the program.
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, cbFMDTestTimer, nullptr);
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, cbFMDAppLogicIdleUpdateTimer, nullptr);
+        }
+        CONNECTION_Initialise();
+        RXMSGQUEUES_Create();
+    }
+    static void TearDownTestSuite()
+    {
+        RXMSGQUEUES_Discard();
+        CONNECTION_DeInitialise();
+        if (ghMainPanel > 0)
+            UI_DiscardPanel(ghMainPanel);
+        ghMainPanel = 0;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_GT(ghMainPanel, 0);
+        APPSETTINGS_SetDefaultValues();
+        gAppSettings.uiOptions = 0;
+        gAppSettings.iMemberDiameter = 1000;
+        giFullModeSystem = 0;
+        giDemoModeSystem = 0;
+        gPopups.clear();
+        UI_SetPopupResponder(responder, nullptr);
+        SYSTEMTEST_ClearSystemTestResults();
+        FMDTEST_ClearResults();
+        memset(&gAppStatus, 0, sizeof(gAppStatus));
+        APPLOGIC_Initialise();
+        logMark = log().size();
+    }
+    void TearDown() override
+    {
+        CONNECTION_DisconnectFromGauge();
+        SystemTestMontorPanel_ClosePanel();
+        sim.stop();
+        UI_SetPopupResponder(nullptr, nullptr);
+        SYSTEMTEST_SetClock(nullptr);
+    }
+
+    // Starts the simulator (fast timings) and points the connection at it.
+    bool startSim(std::vector<std::string> options)
+    {
+        std::vector<std::string> all = {"--cycle-ms", "150", "--systest-ms", "400", "--calib-status", "4"};
+        all.insert(all.end(), options.begin(), options.end());
+        if (!sim.start(all))
+            return false;
+        RS232_SetPortsFolder(sim.portsDir().c_str());
+        APPSETTINGS_SetSubseaConnectionSettings(sim.com(), 115200, 11);
+        return true;
+    }
+
+    // The main loop: events processed every 10 ms until pred holds or the
+    // time-out passes; every state seen on the way is recorded.
+    template <typename Pred> bool pump(Pred pred, double seconds = 8.0)
+    {
+        double end = UTIL_Timer() + seconds;
+        for (;;) {
+            noteState();
+            if (pred())
+                return true;
+            if (UTIL_Timer() > end)
+                return false;
+            UI_ProcessSystemEvents();
+            UTIL_Delay(0.01);
+        }
+    }
+    bool reach(int wanted, double seconds = 8.0)
+    {
+        return pump([&] { return APPLOGIC_GetSystemState() == wanted; }, seconds);
+    }
+    void noteState()
+    {
+        int s = APPLOGIC_GetSystemState();
+        if (states.empty() || states.back() != s)
+            states.push_back(s);
+    }
+    static void send(int event) { APPLOGIC_EventUpdate(event, nullptr); }
+
+    // The monitor is open and has shown a few levels, so its own command
+    // has been answered, as an operator would see before pressing Start.
+    bool monitorShowingLevels()
+    {
+        return pump([] {
+            int panel = SystemTestMontorPanel_GetPanelHandle();
+            char count[16] = "";
+            return panel > 0 && UI_GetCtrlValString(panel, SYSTESTMONITOR_TEXT_COUNT, count, sizeof(count)) == UI_OK &&
+                   atoi(count) >= 3;
+        });
+    }
+
+    // A passed system test for the simulated unit, ageSeconds ago.
+    static void storePass(int64_t ageSeconds)
+    {
+        gPastClock = (int64_t)time(nullptr) - ageSeconds;
+        SYSTEMTEST_SetClock(pastClock);
+        SystemTestResultsMessage m;
+        memset(&m, 0, sizeof(m));
+        m.iSize = 740;
+        m.iSerialNumber = kSimSerial;
+        m.iResultCode = 3;
+        SYSTEMTEST_AddSysTestResults(&m);
+        SYSTEMTEST_SetClock(nullptr);
+    }
+
+    void connect()
+    {
+        send(APPLOGIC_EVENT__IDLE_UPDATE);
+        send(APPLOGIC_EVENT__CONNECT);
+        ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CONNECTING);
+    }
+    // Connects with a valid system test in force: the road ends ready.
+    void connectReady()
+    {
+        storePass(60);
+        connect();
+        ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    }
+    // One FMD test from the ready state to its end.
+    void runTest()
+    {
+        gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+        ASSERT_TRUE(pump([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }));
+        send(APPLOGIC_EVENT__START_FMDTEST);
+        ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
+        ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    }
+
+    static std::string text(int control)
+    {
+        char buf[2048] = "";
+        UI_GetCtrlValString(ghMainPanel, control, buf, sizeof(buf));
+        return buf;
+    }
+    static int ledOn(int control)
+    {
+        int v = -1;
+        UI_GetCtrlValInt(ghMainPanel, control, &v);
+        return v;
+    }
+    static int ledColour(int control)
+    {
+        int c = -1;
+        UI_GetCtrlAttributeInt(ghMainPanel, control, UI_ATTR_ON_COLOR, &c);
+        return c;
+    }
+    static std::string log()
+    {
+        std::string textOut;
+        const char *path = APPLOG_GetFilenameIncPath();
+        if (FILE *f = path && *path ? fopen(path, "rb") : nullptr) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+                textOut.append(buf, n);
+            fclose(f);
+        }
+        return textOut;
+    }
+    bool logged(const std::string &line) const
+    {
+        std::string all = log();
+        return all.size() > logMark && all.find(line, logMark) != std::string::npos;
+    }
+    bool popupShown(const std::string &textWanted) const
+    {
+        for (const auto &p : gPopups)
+            if (p.text == textWanted)
+                return true;
+        return false;
+    }
+
+    support::SimProcess sim;
+    std::vector<int> states;
+    size_t logMark = 0;
+};
+
+} // namespace
+
+TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
+{
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7}));
+    ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
+    EXPECT_EQ(gPopups[0].text, apcTEXT_SystemTestMessages[1]);
+
+    // Stage 1 opens the monitor; its Start is offered once the signal is good enough.
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(monitorShowingLevels());
+    int dimmed = 1;
+    UI_GetCtrlAttributeInt(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 0);
+    UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7, 8, 9, 4, 11}));
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), SYSTEMTEST_RESULT__PASSED);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iSerialNumber), kSimSerial);
+    EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nPassed");
+
+    runTest();
+    const FMDTestRecord *t = FMDTEST_Get();
+    EXPECT_EQ(copyOf(t->iResult), FMD_RESULT__DRY);
+    EXPECT_EQ(copyOf(t->iCyclesReceived), 3);
+    EXPECT_TRUE(t->uiFlags & FMD_TEST_FLAG__COMPLETE);
+    EXPECT_EQ(ledOn(MAINPANEL_LED_RESULT), 1);
+    EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0x00FF00);
+    EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "Dry");
+    EXPECT_NE(text(MAINPANEL_TEXTBOX_CYCLES).find("NOT FLOODED"), std::string::npos);
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Comms Link Ok"));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Passed!"));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Started"));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=2"));
+
+    // The unit heard the factory-mode command once, after the first STATUS,
+    // and every command began in the gap after one of its frames.
+    auto cmds = sim.commands();
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ(cmds[0].name, "SET_MODE_FMD");
+    EXPECT_EQ(cmds[0].field("mode"), 0);
+    EXPECT_EQ(cmds[0].field("start"), 0);
+    int factory = 0;
+    for (const auto &c : cmds) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(c.inGap);
+        EXPECT_TRUE(c.crcOk);
+        if (c.name == "SET_MODE_FMD" && c.field("mode") == 0 && c.field("start") == 0)
+            factory++;
+    }
+    EXPECT_EQ(factory, 1);
+}
+
+TEST_F(AppLogicSim, UncalibratedSensorIsCalibratedFirst)
+{
+    ASSERT_TRUE(startSim({"--scenario", "default"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
+    EXPECT_EQ(states, (std::vector<int>{2, 4, 5}));
+    ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
+    EXPECT_EQ(gPopups[0].text, "The Probe Position Sensor Requires Calibration\r");
+    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[0]));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done"));
+    EXPECT_EQ(states, (std::vector<int>{2, 4, 5, 6, 4, 7}));
+}
+
+TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
+{
+    ASSERT_TRUE(startSim({"--scenario", "calibrated", "--scenario", "systest-ringdown"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
+    ASSERT_TRUE(monitorShowingLevels());
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    SystemTestMontorPanel_ClosePanel();
+    ASSERT_TRUE(pump([] { return SYSTEMTEST_GetResults()->iResult == SYSTEMTEST_RESULT__FAILED; }));
+    states.clear();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    EXPECT_EQ(states, (std::vector<int>{10, 4, 7}));
+    EXPECT_TRUE(popupShown("System Test FAILED!\r\rProbe Ringdown exceeded the limit"));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Failed : Probe Ringdown exceeded the limit"));
+    EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0xFF0000);
+}
+
+TEST_F(AppLogicSim, FMDTestOutcomes)
+{
+    const struct {
+        const char *scenario;
+        int result;
+        int ledColour;
+        const char *shown; // the result text's first line (line breaks read back as \n)
+    } cases[] = {
+        {"flooded", FMD_RESULT__FLOODED, 0xFF0000, "Flooded\n"},
+        {"partial", FMD_RESULT__PARTIALLY_FLOODED, 0xFF0000, "Partially\nFlooded\n"},
+        {"lost-contact", FMD_RESULT__ABORTED, 0xFF0000, "Aborted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scenario);
+        TearDown();
+        SetUp();
+        gAppSettings.iMemberType = MEMBER_TYPE__HORIZONTAL;
+        ASSERT_TRUE(startSim({"--scenario", "calibrated", "--scenario", c.scenario})) << sim.error();
+        connectReady();
+        runTest();
+        EXPECT_EQ(copyOf(FMDTEST_Get()->iResult), c.result);
+        EXPECT_EQ(ledOn(MAINPANEL_LED_RESULT), 1);
+        EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), c.ledColour);
+        EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT).rfind(c.shown, 0), 0u) << text(MAINPANEL_TEXTBOX_RESULT);
+    }
+}
+
+TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
+{
+    // Connecting to a unit that never speaks.
+    ASSERT_TRUE(startSim({"--scenario", "silent"})) << sim.error();
+    connect();
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__RESET);
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Comms Connect Timeout Error"));
+    TearDown();
+    SetUp();
+
+    // A link check that gets no answer disconnects.
+    ASSERT_TRUE(startSim({"--scenario", "calibrated", "--drop-replies", "5"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__CHECKING_CONNECTION));
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__RESET);
+    EXPECT_TRUE(popupShown(pcTEXT_CommsSendToSubseaError));
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Failed TX-RX Check."));
+    TearDown();
+    SetUp();
+
+    // Calibration that never completes.
+    ASSERT_TRUE(startSim({"--scenario", "not-calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
+    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    ASSERT_TRUE(pump([] { return gAppStatus.iCalibrationCountdown == 0; }));
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
+    EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[1]));
+    TearDown();
+    SetUp();
+
+    // Monitoring, the system test run, and the FMD test.
+    ASSERT_TRUE(startSim({"--scenario", "calibrated", "--systest-ms", "5000"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
+    send(APPLOGIC_EVENT__IDLE_UPDATE); // entry: the monitor command
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Monitor Timeout!"));
+    SystemTestMontorPanel_ClosePanel();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
+    ASSERT_TRUE(monitorShowingLevels());
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    SystemTestMontorPanel_ClosePanel();
+    send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
+    EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    EXPECT_TRUE(popupShown("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument"));
+    EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nFailed");
+    TearDown();
+    SetUp();
+
+    ASSERT_TRUE(startSim({"--scenario", "calibrated", "--cycle-ms", "3000"})) << sim.error();
+    connectReady();
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    send(APPLOGIC_EVENT__START_FMDTEST);
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
+    EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "Un-tested");
+    EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Timeout!"));
+}
+
+TEST_F(AppLogicSim, StaleSystemTestWarnsOncePerLink)
+{
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    storePass(2 * 86400);
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    ASSERT_EQ(gPopups.size(), 1u);
+    EXPECT_EQ(gPopups[0].text.rfind("The last System Test was last performed over 24 hours ago!", 0), 0u);
+
+    send(APPLOGIC_EVENT__DISCONNECT);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
+    send(APPLOGIC_EVENT__CONNECT);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    EXPECT_EQ(gPopups.size(), 1u);
+}
+
+TEST_F(AppLogicSim, ExpertModeRepeatsTheTest)
+{
+    giFullModeSystem = 1;
+    gAppSettings.iRepeatCount = 2;
+    ASSERT_TRUE(startSim({"--scenario", "calibrated", "--cycles", "1"})) << sim.error();
+    connectReady();
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    gAppStatus.uiCompletedTests = 0;
+    send(APPLOGIC_EVENT__START_FMDTEST);
+    ASSERT_TRUE(pump([] { return gAppStatus.uiCompletedTests == 2; }, 10.0));
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    // No third test follows.
+    pump([] { return false; }, 1.5);
+    EXPECT_EQ(copyOf(gAppStatus.uiCompletedTests), 2u);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
+}

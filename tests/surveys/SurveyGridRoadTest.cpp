@@ -1,0 +1,207 @@
+// The operator's road through the grid against the subsea unit simulator:
+// an FMD test, Log Test with the details typed into the test results
+// dialog, the row in the grid with its result colour, Save As, reopen, and
+// the same rows again.
+#include "GridTestSupport.h"
+
+#include "link/Connection.h"
+#include "link/RxMessageQueue.h"
+#include "operation/AppLogic.h"
+#include "operation/FMDTest.h"
+#include "operation/TextStrings.h"
+#include "platform/rs232/RS232.h"
+#include "platform/utility/Utility.h"
+#include "support/DialogScript.h"
+#include "support/SimProcess.h"
+#include "surveys/RecentSurveyList.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace gridtest;
+
+namespace {
+
+struct Responder {
+    std::string path;                 // the file dialogs' answer
+    std::vector<std::string> popups;  // every other pop-up
+};
+
+int Respond(const UIPopupRequest *request, char *text, size_t size, void *data)
+{
+    Responder *r = (Responder *)data;
+    if (request->kind == UI_POPUP_FILE_SELECT) {
+        std::snprintf(text, size, "%s", r->path.c_str());
+        return UI_POPUP_SELECTED;
+    }
+    r->popups.push_back(std::string(request->title ? request->title : "") + ": " +
+                        (request->message ? request->message : ""));
+    if (size)
+        text[0] = '\0';
+    return request->kind == UI_POPUP_GENERIC ? request->escapeButton : 0;
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    double end = UTIL_Timer() + timeoutMs / 1000.0;
+    while (!done()) {
+        if (UTIL_Timer() > end)
+            return false;
+        UI_ProcessSystemEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Every cell text and colour of the grid, row by row.
+std::vector<std::string> GridImage()
+{
+    std::vector<std::string> rows;
+    for (int r = 1; r <= Rows(); r++) {
+        std::string line = RowLabel(r);
+        for (int c = 1; c <= Columns(); c++) {
+            char colours[32];
+            std::snprintf(colours, sizeof colours, "[%06X/%06X]", CellColour(r, c, UI_ATTR_TEXT_BGCOLOR),
+                          CellColour(r, c, UI_ATTR_TEXT_COLOR));
+            line += "|" + Cell(r, c) + colours;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+struct Details {
+    const char *position;
+    const char *notes;
+    int condition;    // radio button
+    int preparation;  // check box, 0 none
+    const char *clock;
+    const char *wall;
+};
+
+class SurveyGridRoad : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        UI_SetPopupResponder(Respond, &responder);
+        giDemoModeSystem = 1; // the system test counts as valid
+        APPLOGIC_Initialise();
+        RECENTSURVEYLIST_Initialise();
+        ASSERT_EQ(CONNECTION_Initialise(), 0);
+        ASSERT_EQ(RXMSGQUEUES_Create(), 0);
+        fs::create_directories(sandbox.dataHome() + "/surveys");
+        responder.path = sandbox.dataHome() + "/surveys/road.osf";
+    }
+    void TearDown() override
+    {
+        CONNECTION_DisconnectFromGauge();
+        WaitFor([] { return false; }, 100);
+        RXMSGQUEUES_Discard();
+        CONNECTION_DeInitialise();
+        RS232_SetPortsFolder(nullptr);
+        sim.stop();
+        giDemoModeSystem = 0;
+        gAppStatus.uiFlags = 0;
+        UI_SetPopupResponder(nullptr, nullptr);
+        GridTest::TearDown();
+    }
+
+    // One FMD test to its end, then Log Test with the details.
+    void TestAndLog(const Details &d)
+    {
+        ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
+        APPLOGIC_EventUpdate(APPLOGIC_EVENT__START_FMDTEST, nullptr);
+        ASSERT_TRUE(WaitFor(
+            [] {
+                return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
+                       (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
+            },
+            15000))
+            << "state " << APPLOGIC_GetSystemState();
+        int dimmed = -1;
+        UI_GetCtrlAttributeInt(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED, &dimmed);
+        ASSERT_EQ(dimmed, 0);
+
+        support::DialogScript script(20000);
+        script.when([] { return LOGDETAILSPANEL_GetPanelHandle() > 0; },
+                    [&] {
+                        int p = LOGDETAILSPANEL_GetPanelHandle();
+                        UI_SimulateTyping(p, LOGPANEL_STRING_POSITION, d.position);
+                        UI_SimulateTyping(p, LOGPANEL_TEXTBOX_NOTES, d.notes);
+                        UI_SimulateClick(p, d.condition);
+                        if (d.preparation)
+                            UI_SimulateClick(p, d.preparation);
+                        UI_SimulateTyping(p, LOGPANEL_NUMERIC_CLOCK, d.clock);
+                        UI_SimulateTyping(p, LOGPANEL_NUMERIC_WALL_THICKNESS, d.wall);
+                        UI_SimulateClick(p, LOGPANEL_BUTTON_OK);
+                    });
+        script.rescue([] { UI_SimulatePanelClose(LOGDETAILSPANEL_GetPanelHandle()); });
+        ASSERT_EQ(UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST), UI_OK);
+        ASSERT_TRUE(script.finished());
+        ASSERT_FALSE(script.timedOut());
+    }
+
+    Responder responder;
+    support::SimProcess sim;
+};
+
+TEST_F(SurveyGridRoad, LoggedTestsShowInTheGridAndComeBackFromTheirFile)
+{
+    std::string ports = sandbox.dataHome() + "/simports";
+    ASSERT_TRUE(sim.start({"--scenario", "flooded", "--calibrated", "--status-ms", "50", "--reply-ms", "30",
+                           "--cycle-ms", "100"},
+                          ports, 9))
+        << sim.error();
+    RS232_SetPortsFolder(ports.c_str());
+    APPSETTINGS_SetSubseaConnectionSettings(sim.com(), 115200, 11);
+    gAppSettings.iDisplayUnits = UNITS__MM;
+    gAppSettings.iMemberType = MEMBER_TYPE__HORIZONTAL; // so the clock position can be given
+
+    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION; }, 5000));
+    APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
+    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }, 15000))
+        << "state " << APPLOGIC_GetSystemState();
+
+    TestAndLog({"2 m above node", "first pass", LOGPANEL_RADIO_MODERATE, LOGPANEL_CHECK_FILING, "4", "10.5"});
+    ASSERT_EQ(SURVEYS_NumberOfTestResults(), 1);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(1, 2), "T1");
+    EXPECT_EQ(Cell(1, 4), "HM");
+    EXPECT_EQ(Cell(1, 5), "2 m above node");
+    EXPECT_EQ(Cell(1, 6), "Moderate");
+    EXPECT_EQ(Cell(1, 7), "F");
+    EXPECT_EQ(Cell(1, 8), "Flooded");
+    EXPECT_EQ(Cell(1, 10), "first pass");
+    EXPECT_EQ(CellColour(1, 8, UI_ATTR_TEXT_BGCOLOR), 0xFF0000);
+    EXPECT_EQ(CellColour(1, 8, UI_ATTR_TEXT_COLOR), 0xFFFFFF);
+    EXPECT_EQ(CellColour(1, 1, UI_ATTR_TEXT_BGCOLOR), 0x404040);
+
+    TestAndLog({"at the weld", "second pass", LOGPANEL_RADIO_GOOD, 0, "7", "0"});
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(Cell(2, 2), "T2");
+    EXPECT_EQ(Cell(2, 6), "Good");
+    EXPECT_EQ(Cell(2, 7), "");
+    // No insert cursor: the row active before the refill stays active.
+    EXPECT_EQ(SURVEYGRID_GetActiveRow(), 1);
+    EXPECT_EQ(InfoLine(), "Survey: New Survey    2 Tested");
+    FMDTestRecord first = surveytest::Row(1);
+    EXPECT_EQ(+first.iClockPosition, 4);
+    EXPECT_DOUBLE_EQ(+first.dWallThickness, 10.5);
+    const std::vector<std::string> before = GridImage();
+
+    // Save As, then open the file again: the same rows.
+    ASSERT_EQ(SURVEYS_FromMenu_SaveAs(), 0);
+    ASSERT_TRUE(WaitFor([] { return SURVEY_Get() && SURVEY_Get()->iUnsaved == 0; }, 10000));
+    ASSERT_TRUE(fs::exists(responder.path));
+    EXPECT_EQ(fs::file_size(responder.path), 2249u + 2u * 2839u);
+    ASSERT_EQ(SURVEYS_Open(responder.path.c_str()), 0);
+    EXPECT_EQ(SURVEYS_NumberOfTestResults(), 2);
+    EXPECT_EQ(GridImage(), before);
+    EXPECT_EQ(InfoLine(), "Survey: New Survey    2 Tested");
+    EXPECT_TRUE(responder.popups.empty()) << responder.popups.front();
+}
+
+} // namespace
