@@ -144,6 +144,8 @@ static void showSystemTestSignalLevel(int level)
     SystemTestMontorPanel_UpdateSignalLevel(level);
 }
 
+// The status window's own display is not part of the program yet; the
+// STATUS it would show is kept in gAppStatus meanwhile.
 static void updateStatusWindow(const StatusMessage *status)
 {
     (void)status;
@@ -164,6 +166,8 @@ static int resultsOutputEnabled(void)
     return gAppSettings.ResultsOutput.iEnabled != 0;
 }
 
+// The serial results output is not part of the program yet; once it is, the
+// finished test goes to its line here.
 static void sendResultsOutput(const FMDTestRecord *test)
 {
     (void)test;

@@ -10,6 +10,7 @@
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "operation/dialogs/OverrideTestResultPanel.h"
+#include "platform/utility/Utility.h"
 
 static FMDTestRecord sCurrentTest;
 static uint32_t sGeneration;
@@ -127,6 +128,9 @@ int FMDTEST_AddResults(const FMDCycleResult *cycle)
         sCurrentTest.uiFlags |= FMD_TEST_FLAG__LOST_CONTACT;
     if ((status & CYCLE_STATUS__FINAL) || c == FMD_TEST_CYCLES - 1)
         sCurrentTest.uiFlags |= FMD_TEST_FLAG__COMPLETE;
+    int16_t gainMode = stored->iCycleNumber;
+    UTIL_DebugPrintf("FMDTEST_AddResults CycIdx %d, Succ %d, Final %d, Gm %d\r\n", (int)c,
+                     (status & CYCLE_STATUS__EVALUATED) ? 1 : 0, (status & CYCLE_STATUS__FINAL) ? 1 : 0, (int)gainMode);
 
     switch (sCurrentTest.iResult) {
     case FMD_RESULT__NOT_RUN:

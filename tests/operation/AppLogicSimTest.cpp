@@ -4,6 +4,8 @@
 // delivered as watchdog events at once rather than waited for.
 #include "operation/AppLogic.h"
 
+#include "AppLogicTestSupport.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,11 +34,7 @@
 
 namespace {
 
-// Packed fields are compared through copies: the assertions take references.
-template <typename T> T copyOf(T value)
-{
-    return value;
-}
+using namespace applogictest;
 
 const int32_t kSimSerial = 12345; // the simulator's default serial number
 
@@ -52,59 +50,33 @@ int responder(const UIPopupRequest *request, char *, size_t, void *)
     return 0;
 }
 
-int64_t gPastClock;
-int64_t pastClock(void)
-{
-    return gPastClock;
-}
 
 class AppLogicSim : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        PANELS_RegisterAll();
-        APPSETTINGS_Init();
-        ghMainPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, MAINPANEL);
+        openWindowAndLinkQueues();
         if (ghMainPanel > 0) {
             // As the panel file binds them in the program.
             UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, cbFMDTestTimer, nullptr);
             UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, cbFMDAppLogicIdleUpdateTimer, nullptr);
         }
-        CONNECTION_Initialise();
-        RXMSGQUEUES_Create();
     }
-    static void TearDownTestSuite()
-    {
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        if (ghMainPanel > 0)
-            UI_DiscardPanel(ghMainPanel);
-        ghMainPanel = 0;
-    }
+    static void TearDownTestSuite() { closeWindowAndLinkQueues(); }
 
     void SetUp() override
     {
         ASSERT_GT(ghMainPanel, 0);
-        APPSETTINGS_SetDefaultValues();
-        gAppSettings.uiOptions = 0;
+        resetApplication();
         gAppSettings.iMemberDiameter = 1000;
-        giFullModeSystem = 0;
-        giDemoModeSystem = 0;
         gPopups.clear();
         UI_SetPopupResponder(responder, nullptr);
-        SYSTEMTEST_ClearSystemTestResults();
-        FMDTEST_ClearResults();
-        memset(&gAppStatus, 0, sizeof(gAppStatus));
-        APPLOGIC_Initialise();
         logMark = log().size();
     }
     void TearDown() override
     {
-        CONNECTION_DisconnectFromGauge();
-        SystemTestMontorPanel_ClosePanel();
+        releaseApplication();
         sim.stop();
-        UI_SetPopupResponder(nullptr, nullptr);
-        SYSTEMTEST_SetClock(nullptr);
     }
 
     // Starts the simulator (fast timings) and points the connection at it.
@@ -158,19 +130,7 @@ protected:
         });
     }
 
-    // A passed system test for the simulated unit, ageSeconds ago.
-    static void storePass(int64_t ageSeconds)
-    {
-        gPastClock = (int64_t)time(nullptr) - ageSeconds;
-        SYSTEMTEST_SetClock(pastClock);
-        SystemTestResultsMessage m;
-        memset(&m, 0, sizeof(m));
-        m.iSize = 740;
-        m.iSerialNumber = kSimSerial;
-        m.iResultCode = 3;
-        SYSTEMTEST_AddSysTestResults(&m);
-        SYSTEMTEST_SetClock(nullptr);
-    }
+    static void storePass(int64_t ageSeconds) { storePassedSystemTest(kSimSerial, ageSeconds); }
 
     void connect()
     {
@@ -213,19 +173,7 @@ protected:
         UI_GetCtrlAttributeInt(ghMainPanel, control, UI_ATTR_ON_COLOR, &c);
         return c;
     }
-    static std::string log()
-    {
-        std::string textOut;
-        const char *path = APPLOG_GetFilenameIncPath();
-        if (FILE *f = path && *path ? fopen(path, "rb") : nullptr) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-                textOut.append(buf, n);
-            fclose(f);
-        }
-        return textOut;
-    }
+    static std::string log() { return logText(); }
     bool logged(const std::string &line) const
     {
         std::string all = log();

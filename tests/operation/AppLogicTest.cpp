@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppLogicTestSupport.h"
 #include "support/PtyPort.h"
 #include "link/CheckSubseaDIPPanel.h"
 #include "link/Connection.h"
@@ -37,11 +38,7 @@
 
 namespace {
 
-// Packed fields are compared through copies: the assertions take references.
-template <typename T> T copyOf(T value)
-{
-    return value;
-}
+using namespace applogictest;
 
 const int kComPort = 7;
 
@@ -111,20 +108,9 @@ SystemTestStatusMessage systemTestStatus(int signal, bool contact)
     return m;
 }
 
-SystemTestResultsMessage systemTestResults(int code, int32_t serial = 1234)
+SystemTestResultsMessage systemTestResults(int code)
 {
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof(m));
-    m.iSize = 740;
-    m.iSerialNumber = serial;
-    m.iResultCode = code;
-    m.iPotDiameter = 325;
-    m.iGain = 24;
-    m.iSignal = 60;
-    m.iNoise = 3;
-    m.iRingdown = 1500;
-    m.iAScanRange = 420;
-    return m;
+    return applogictest::systemTestResults(code, 1234);
 }
 
 FMDCycleResult cycle(int number, uint32_t bits, int32_t flooded = 0, int32_t memberSize = 1000)
@@ -173,79 +159,29 @@ void startDuringSave(int queue, unsigned int, int, void *)
     }
 }
 
-int64_t gPastClock;
-int64_t pastClock(void)
-{
-    return gPastClock;
-}
 
 class AppLogicRoad : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        PANELS_RegisterAll();
-        APPSETTINGS_Init();
-        ghMainPanel = UI_LoadPanel(0, "MainWindowUI", 6);
-        CONNECTION_Initialise();
-        RXMSGQUEUES_Create();
-    }
-    static void TearDownTestSuite()
-    {
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        if (ghMainPanel > 0)
-            UI_DiscardPanel(ghMainPanel);
-        ghMainPanel = 0;
-    }
+    static void SetUpTestSuite() { openWindowAndLinkQueues(); }
+    static void TearDownTestSuite() { closeWindowAndLinkQueues(); }
 
     void SetUp() override
     {
         ASSERT_GT(ghMainPanel, 0);
-        APPSETTINGS_SetDefaultValues();
-        gAppSettings.uiOptions = 0; // no Auto Log: no survey here
-        gAppSettings.ResultsOutput.iEnabled = 0;
+        resetApplication();
         std::string ports = std::string(APPSETTINGS_GetLocalAppDataPath()) + "/ports";
         UTIL_MakeDir(ports.c_str());
         RS232_SetPortsFolder(ports.c_str());
         ASSERT_TRUE(pty.create(ports, kComPort));
         APPSETTINGS_SetSubseaConnectionSettings(kComPort, 115200, 11);
-        giFullModeSystem = 0;
-        giDemoModeSystem = 0;
-        giStatusPanelVisible = 0;
         gPopups.clear();
         gNestedEvent = 0;
         UI_SetPopupResponder(responder, nullptr);
-        SYSTEMTEST_ClearSystemTestResults();
-        FMDTEST_ClearResults();
-        memset(&gAppStatus, 0, sizeof(gAppStatus));
-        APPLOGIC_Initialise();
         logMark = log().size();
     }
-    void TearDown() override
-    {
-        CONNECTION_DisconnectFromGauge();
-        SystemTestMontorPanel_ClosePanel();
-        UI_SetPopupResponder(nullptr, nullptr);
-        SYSTEMTEST_SetClock(nullptr);
-    }
+    void TearDown() override { releaseApplication(); }
 
-    static std::string log()
-    {
-        const char *path = APPLOG_GetFilenameIncPath();
-        return path && *path ? readAll(path) : "";
-    }
-    static std::string readAll(const char *path)
-    {
-        std::string text;
-        if (FILE *f = fopen(path, "rb")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-                text.append(buf, n);
-            fclose(f);
-        }
-        return text;
-    }
+    static std::string log() { return logText(); }
     // The log written since the test began.
     std::string newLog() const
     {
@@ -343,15 +279,7 @@ protected:
         expectCommand(SET_MODE_SYSTEMTEST, SYSTEMTEST_MODE__MONITOR, 1);
         ASSERT_EQ(state(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
     }
-    // A passed system test for unit 1234, ageSeconds ago.
-    void storePass(int64_t ageSeconds)
-    {
-        gPastClock = (int64_t)time(nullptr) - ageSeconds;
-        SYSTEMTEST_SetClock(pastClock);
-        SystemTestResultsMessage m = systemTestResults(3);
-        SYSTEMTEST_AddSysTestResults(&m);
-        SYSTEMTEST_SetClock(nullptr);
-    }
+    static void storePass(int64_t ageSeconds) { storePassedSystemTest(1234, ageSeconds); }
     void toReady()
     {
         storePass(60);
@@ -581,7 +509,7 @@ TEST_F(AppLogicRoad, StaleWarningIsShownOnceUntilTheNextReset)
     setenv("TZ", "UTC", 1);
     tzset();
     // 2026-12-28 10:20:30 UTC
-    gPastClock = 1798453230;
+    pastTime() = 1798453230;
     SYSTEMTEST_SetClock(pastClock);
     SystemTestResultsMessage m = systemTestResults(3);
     SYSTEMTEST_AddSysTestResults(&m);

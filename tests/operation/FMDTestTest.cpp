@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures/TestRecordImages.h"
+#include "support/UserFolderSandbox.h"
 #include "operation/AppSettings.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
@@ -362,16 +363,7 @@ int operatorTick(int, int, int event, void *, int, int)
 
 std::string readLog()
 {
-    std::string text;
-    const char *path = APPLOG_GetFilenameIncPath();
-    if (FILE *f = path && *path ? fopen(path, "rb") : nullptr) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-            text.append(buf, n);
-        fclose(f);
-    }
-    return text;
+    return support::readText(APPLOG_GetFilenameIncPath());
 }
 
 class FMDTestOverride : public ::testing::Test {
