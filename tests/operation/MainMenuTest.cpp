@@ -197,9 +197,12 @@ TEST_F(MainWindowMenus, TestSetupIsRefusedForAWorkPackageSurvey)
 
 TEST_F(MainWindowMenus, SilentRefusalsShowNothing)
 {
+    APPLOGIC_Initialise();
+    APPLOGIC_EventUpdate(APPLOGIC_EVENT__IDLE_UPDATE, nullptr);
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
     gAppSettings.SubseaConnection.iGaugeType = 3; // another maker's unit
     cbMenuConnect(bar, MENUBAR_CONNECT_CONNECT, nullptr, ghMainPanel);
-    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__RESET);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
     cbMenuFile(bar, 99, nullptr, ghMainPanel); // ids outside the table do nothing
     cbMenuConfig(bar, MENUBAR_CONFIG, nullptr, ghMainPanel);
     EXPECT_TRUE(popups.seen.empty());
