@@ -1548,6 +1548,8 @@ int SURVEYS_FromMenu_SaveAs(void)
 int SURVEYS_FromMenu_EditDetails(void)
 {
     SurveyRecord *s = gpOpenSurvey.load();
+    if (giBusy == SURVEY_OPENING)
+        return 0; // the survey on show is about to be replaced
     if (s && gViews.SurveyDetailsDialog && gViews.SurveyDetailsDialog(s, 1) == 0) {
         CleanSurveyTexts(s);
         RefreshInfoLine();
