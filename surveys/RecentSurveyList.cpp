@@ -30,7 +30,7 @@ int RECENTSURVEYLIST_Initialise(void)
     char path[RECENTSURVEYLIST_PATH_LEN];
     if (RecentFilePath(path, sizeof path) != 0)
         return FMD_ERR__FILE_OPEN;
-    FILE *file = fopen(path, "rb");
+    FILE *file = UTIL_FileOpen(path, "rb");
     if (!file)
         return FMD_ERR__FILE_OPEN;
     size_t got = fread(&gRecentSurveys, 1, sizeof gRecentSurveys, file);

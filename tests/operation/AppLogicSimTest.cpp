@@ -44,6 +44,38 @@ struct Popup {
 };
 std::vector<Popup> gPopups;
 
+// Every state the machine stands in after an event, in order.
+std::vector<int> *gStates;
+void noteState()
+{
+    int s = APPLOGIC_GetSystemState();
+    if (gStates && (gStates->empty() || gStates->back() != s))
+        gStates->push_back(s);
+}
+
+// The link's, the timers' and the test's events all pass here, so no state
+// is missed between two looks.
+int linkEvent(int event, const void *record)
+{
+    APPLOGIC_EventUpdate(event, record);
+    noteState();
+    return 0;
+}
+
+int watchdogTick(int panel, int control, int event, void *data, int d1, int d2)
+{
+    cbFMDTestTimer(panel, control, event, data, d1, d2);
+    noteState();
+    return 0;
+}
+
+int idleTick(int panel, int control, int event, void *data, int d1, int d2)
+{
+    cbFMDAppLogicIdleUpdateTimer(panel, control, event, data, d1, d2);
+    noteState();
+    return 0;
+}
+
 int responder(const UIPopupRequest *request, char *, size_t, void *)
 {
     gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState()});
@@ -58,8 +90,8 @@ protected:
         openWindowAndLinkQueues();
         if (ghMainPanel > 0) {
             // As the panel file binds them in the program.
-            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, cbFMDTestTimer, nullptr);
-            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, cbFMDAppLogicIdleUpdateTimer, nullptr);
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, watchdogTick, nullptr);
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, idleTick, nullptr);
         }
     }
     static void TearDownTestSuite() { closeWindowAndLinkQueues(); }
@@ -71,11 +103,16 @@ protected:
         gAppSettings.iMemberDiameter = 1000;
         gPopups.clear();
         UI_SetPopupResponder(responder, nullptr);
+        states.clear();
+        gStates = &states;
+        CONNECTION_SetAppEventSink(linkEvent);
         logMark = log().size();
     }
     void TearDown() override
     {
         releaseApplication();
+        CONNECTION_SetAppEventSink(nullptr);
+        gStates = nullptr;
         sim.stop();
     }
 
@@ -110,13 +147,11 @@ protected:
     {
         return pump([&] { return APPLOGIC_GetSystemState() == wanted; }, seconds);
     }
-    void noteState()
+    static void send(int event)
     {
-        int s = APPLOGIC_GetSystemState();
-        if (states.empty() || states.back() != s)
-            states.push_back(s);
+        APPLOGIC_EventUpdate(event, nullptr);
+        noteState();
     }
-    static void send(int event) { APPLOGIC_EventUpdate(event, nullptr); }
 
     // The monitor is open and has shown a few levels, so its own command
     // has been answered, as an operator would see before pressing Start.
@@ -199,7 +234,7 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, apcTEXT_SystemTestMessages[1]);
 
@@ -211,7 +246,7 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     EXPECT_EQ(dimmed, 0);
     UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
-    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7, 8, 9, 4, 11}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 4, 11}));
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), SYSTEMTEST_RESULT__PASSED);
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iSerialNumber), kSimSerial);
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nPassed");
@@ -253,14 +288,14 @@ TEST_F(AppLogicSim, UncalibratedSensorIsCalibratedFirst)
     ASSERT_TRUE(startSim({"--scenario", "default"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
-    EXPECT_EQ(states, (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, "The Probe Position Sensor Requires Calibration\r");
     send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[0]));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done"));
-    EXPECT_EQ(states, (std::vector<int>{2, 4, 5, 6, 4, 7}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5, 6, 4, 7}));
 }
 
 TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
