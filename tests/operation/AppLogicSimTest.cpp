@@ -50,6 +50,37 @@ int responder(const UIPopupRequest *request, char *, size_t, void *)
     return 0;
 }
 
+// The state machine traces the name of each state it enters. A busy machine
+// can hand several messages to one pass of the event loop, so a state may be
+// entered and left between two looks at the current state; the trace still
+// names it.
+const char *const kStateNames[] = {
+    "FMD_SYSTEM_STATE__RESET",
+    "FMD_SYSTEM_STATE__WAITING_CONNECTION",
+    "FMD_SYSTEM_STATE__CONNECTING",
+    "FMD_SYSTEM_STATE__CHECKING_CONNECTION",
+    "FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS",
+    "FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING",
+    "FMD_SYSTEM_STATE__PROBE_POS_CALIBRATING",
+    "FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED",
+    "FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING",
+    "FMD_SYSTEM_STATE__SYSTEMTEST_TESTING",
+    "FMD_SYSTEM_STATE__SYSTEMTEST_FAILED",
+    "FMD_SYSTEM_STATE__FMDTEST_READY",
+    "FMD_SYSTEM_STATE__FMDTEST_TESTING",
+};
+
+int tracedState(const char *text)
+{
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    for (int i = 0; i < (int)(sizeof kStateNames / sizeof kStateNames[0]); i++)
+        if (line == kStateNames[i])
+            return i;
+    return -1;
+}
+
 
 class AppLogicSim : public ::testing::Test {
 protected:
@@ -72,9 +103,19 @@ protected:
         gPopups.clear();
         UI_SetPopupResponder(responder, nullptr);
         logMark = log().size();
+        states.clear();
+        // Only the main thread traces state names, and only it reads states.
+        UTIL_SetDebugTraceSink(
+            [](const char *text, void *self) {
+                int s = tracedState(text);
+                if (s >= 0)
+                    static_cast<AppLogicSim *>(self)->addState(s);
+            },
+            this);
     }
     void TearDown() override
     {
+        UTIL_SetDebugTraceSink(nullptr, nullptr);
         releaseApplication();
         sim.stop();
     }
@@ -110,9 +151,9 @@ protected:
     {
         return pump([&] { return APPLOGIC_GetSystemState() == wanted; }, seconds);
     }
-    void noteState()
+    void noteState() { addState(APPLOGIC_GetSystemState()); }
+    void addState(int s)
     {
-        int s = APPLOGIC_GetSystemState();
         if (states.empty() || states.back() != s)
             states.push_back(s);
     }
@@ -137,6 +178,7 @@ protected:
         send(APPLOGIC_EVENT__IDLE_UPDATE);
         send(APPLOGIC_EVENT__CONNECT);
         ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CONNECTING);
+        states.clear(); // the road is counted from here
     }
     // Connects with a valid system test in force: the road ends ready.
     void connectReady()
@@ -273,10 +315,12 @@ TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
     ASSERT_TRUE(monitorShowingLevels());
     send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
+    // The result and the moves after it may all come in one pass of the loop.
+    size_t mark = states.size();
     ASSERT_TRUE(pump([] { return SYSTEMTEST_GetResults()->iResult == SYSTEMTEST_RESULT__FAILED; }));
-    states.clear();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_EQ(states, (std::vector<int>{10, 4, 7}));
+    states.erase(states.begin(), states.begin() + (std::ptrdiff_t)mark);
+    EXPECT_EQ(states, (std::vector<int>{9, 10, 4, 7}));
     EXPECT_TRUE(popupShown("System Test FAILED!\r\rProbe Ringdown exceeded the limit"));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Failed : Probe Ringdown exceeded the limit"));
     EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0xFF0000);
