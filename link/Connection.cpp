@@ -8,6 +8,7 @@
 #include "operation/TextStrings.h"
 #include "platform/threads/TSQ.h"
 #include "platform/threads/ThreadPool.h"
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
 #include <atomic>
@@ -82,13 +83,14 @@ int CONNECTION_Initialise(void)
     return FMD_ERR__SUCCESS;
 }
 
-static int stopLink(void);
+static int stopEarlierLink(void);
 
 int CONNECTION_DeInitialise(void)
 {
     // A link still up at shutdown (never verified) is stopped quietly: its
     // threads own a port and queues that must not outlive the program.
-    stopLink();
+    if (!sDisconnecting)
+        stopEarlierLink();
     if (sEventQueue != 0) {
         TSQ_Discard(sEventQueue);
         sEventQueue = 0;
@@ -352,19 +354,18 @@ int CONNECTION_RXQueue_Discard(void)
     return FMD_ERR__SUCCESS;
 }
 
-// Runs no event loop of its own: it reads its queue every 10 ms.
+// The receive queue's callback is bound to this thread, so the frames are
+// decoded here whenever it processes its events, every 10 ms.
 static int CONNECTION_RxHandlerThread(void *data)
 {
     int gaugeType = (int)(intptr_t)data;
-    if (CONNECTION_RXQueue_Create(gaugeType, nullptr, THREADPOOL_GetCurrentThreadID()) != 0) {
+    if (CONNECTION_RXQueue_Create(gaugeType, CONNECTION_RXQueue_Callback, THREADPOOL_GetCurrentThreadID()) != 0) {
         sRxQueueReady = -1;
         return 0;
     }
     sRxQueueReady = 1;
     while (!sRxStop.load()) {
-        int queue = sRxQueue.load();
-        if (queue != 0)
-            CONNECTION_RXQueue_Callback(queue, TSQ_EVENT_ITEMS_IN_QUEUE, 0, (void *)(intptr_t)gaugeType);
+        UI_ProcessSystemEvents();
         UTIL_Delay(0.01);
     }
     CONNECTION_RXQueue_Discard();
@@ -405,6 +406,18 @@ static int linkResourcesExist(void)
            sRxQueue.load() != 0;
 }
 
+// Stops what a link left running; its events are stale meanwhile, as
+// during a disconnect, so the state machine is not asked to disconnect.
+static int stopEarlierLink(void)
+{
+    if (!linkResourcesExist())
+        return FMD_ERR__SUCCESS;
+    sDisconnecting = 1;
+    int stopped = stopLink();
+    sDisconnecting = 0;
+    return stopped;
+}
+
 static void flushLinkEvents(void)
 {
     if (sEventQueue != 0)
@@ -418,15 +431,9 @@ int CONNECTION_ConnectToGauge(const SubseaConnectionSettings *settings)
     if (sDisconnecting)
         return FMD_ERR__SERIAL_THREAD;
     // An earlier link may still run (a link error or time-out left the
-    // connecting states without a disconnect): one link at a time. Its
-    // events are stale while it is stopped, as during a disconnect.
-    if (linkResourcesExist()) {
-        sDisconnecting = 1;
-        int stopped = stopLink();
-        sDisconnecting = 0;
-        if (stopped != FMD_ERR__SUCCESS)
-            return FMD_ERR__SERIAL_THREAD;
-    }
+    // connecting states without a disconnect): one link at a time.
+    if (stopEarlierLink() != FMD_ERR__SUCCESS)
+        return FMD_ERR__SERIAL_THREAD;
     flushLinkEvents();
     CONNECTION_ChangeState(CONNECTION_STATE__CONNECTING);
 

@@ -59,7 +59,7 @@ static int SerialComsThread_OpenPort(void)
                                  SERIALCOMSTHREAD_INPUT_QUEUE, SERIALCOMSTHREAD_OUTPUT_QUEUE);
     if (rc != 0) {
         UTIL_DebugPrintf("SerialComsThread_OpenPort %d Failed\r\n", sComPort);
-        LogPrintf("SerialComsThread_OpenPort :: Failed, Port %d, Err %d", sComPort, rc);
+        LogPrintf("SerialComsThread_OpenPort :: Failed, Port %d, Err %d\r\n", sComPort, rc);
         return FMD_ERR__COM_PORT;
     }
     if (sCTSHandshake)

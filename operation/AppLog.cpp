@@ -62,7 +62,7 @@ int LogVPrintf(const char *format, va_list args)
     line += "\r\n";
 
     std::lock_guard<std::mutex> hold(sLogLock);
-    std::FILE *file = std::fopen(path, "ab");
+    std::FILE *file = UTIL_FileOpen(path, "ab");
     if (file == nullptr)
         return 0; // the log never reports its own failures
     std::fwrite(line.data(), 1, line.size(), file);

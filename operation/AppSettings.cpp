@@ -58,7 +58,7 @@ int APPSETTINGS_CheckAppDataFolderExists(void)
     if (APPSETTINGS_MakeAppDataFilePath("test.tmp", probe, sizeof(probe)) != 0)
         return 1;
     for (int attempt = 0; attempt < 2; attempt++) {
-        std::FILE *file = std::fopen(probe, "w");
+        std::FILE *file = UTIL_FileOpen(probe, "w");
         if (file != nullptr) {
             std::fclose(file);
             return 0;
@@ -424,7 +424,7 @@ int APPSETTINGS_LoadApplicationSettings(void)
         LogPrintf("LoadApplicationSettings :: fopen");
         return FMD_ERR__FILE_OPEN;
     }
-    std::FILE *file = std::fopen(path, "rb");
+    std::FILE *file = UTIL_FileOpen(path, "rb");
     if (file == nullptr) {
         LogPrintf("LoadApplicationSettings :: fopen");
         return FMD_ERR__FILE_OPEN;

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "operation/AScanGraphs.h"
+#include "operation/AppLog.h"
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
@@ -88,8 +89,7 @@ static void cutUtf8(char *text, size_t maxBytes)
 }
 
 // Appends formatted text to buf (size bytes); the result is always terminated.
-static void appendf(char *buf, size_t size, const char *format, ...)
-    __attribute__((format(printf, 3, 4)));
+static void appendf(char *buf, size_t size, const char *format, ...) APPLOG_PRINTF_FORMAT(3, 4);
 static void appendf(char *buf, size_t size, const char *format, ...)
 {
     size_t used = strlen(buf);
@@ -128,8 +128,13 @@ static void formatStoredTime(uint32_t stored, const char *format, char *out, siz
     out[0] = '\0';
     time_t t = (time_t)stored;
     struct tm local;
+#ifdef _WIN32
+    if (localtime_s(&local, &t) != 0)
+        return;
+#else
     if (!localtime_r(&t, &local))
         return;
+#endif
     if (strftime(out, size, format, &local) == 0)
         out[0] = '\0';
 }

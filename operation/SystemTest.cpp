@@ -71,7 +71,7 @@ static int filePath(char *out, size_t size)
 static int LoadSystemTestResults(void)
 {
     char path[APPSETTINGS_PATH_SIZE];
-    FILE *file = filePath(path, sizeof(path)) == 0 ? fopen(path, "rb") : NULL;
+    FILE *file = filePath(path, sizeof(path)) == 0 ? UTIL_FileOpen(path, "rb") : NULL;
     if (!file) {
         LogPrintf("LoadSystemTestResults :: fopen");
         return FMD_ERR__FILE_OPEN;

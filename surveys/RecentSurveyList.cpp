@@ -30,7 +30,7 @@ int RECENTSURVEYLIST_Initialise(void)
     char path[RECENTSURVEYLIST_PATH_LEN];
     if (RecentFilePath(path, sizeof path) != 0)
         return FMD_ERR__FILE_OPEN;
-    FILE *file = fopen(path, "rb");
+    FILE *file = UTIL_FileOpen(path, "rb");
     if (!file)
         return FMD_ERR__FILE_OPEN;
     size_t got = fread(&gRecentSurveys, 1, sizeof gRecentSurveys, file);
@@ -71,10 +71,13 @@ int RECENTSURVEYLIST_AddSurveyToList(const char *path)
     if (strncmp(gRecentSurveys.aacPath[0], path, RECENTSURVEYLIST_PATH_LEN) == 0)
         return FMD_ERR__CANCELLED;
 
+    // The path may be one of the entries, which the shift moves.
+    char entry[RECENTSURVEYLIST_PATH_LEN];
+    memset(entry, 0, sizeof entry);
+    memcpy(entry, path, strlen(path));
     memmove(gRecentSurveys.aacPath[1], gRecentSurveys.aacPath[0],
             (RECENTSURVEYLIST_ENTRIES - 1) * RECENTSURVEYLIST_PATH_LEN);
-    memset(gRecentSurveys.aacPath[0], 0, RECENTSURVEYLIST_PATH_LEN);
-    memcpy(gRecentSurveys.aacPath[0], path, strlen(path));
+    memcpy(gRecentSurveys.aacPath[0], entry, RECENTSURVEYLIST_PATH_LEN);
 
     char file[RECENTSURVEYLIST_PATH_LEN];
     if (RecentFilePath(file, sizeof file) != 0)

@@ -1152,7 +1152,7 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
     int k = SURVEYS_GetNumberOfRecordsInFile(path);
     FILE *file = nullptr;
     if (path && UTIL_FileExists(path, nullptr))
-        file = fopen(path, "rb"); // a folder is no survey file
+        file = UTIL_FileOpen(path, "rb"); // a folder is no survey file
     if (!file) {
         LogPrintf("SURVEYS_ReadFromFile :: fopen Error %s", path ? path : "");
         return FMD_ERR__SURVEY_FILE;
@@ -1548,6 +1548,8 @@ int SURVEYS_FromMenu_SaveAs(void)
 int SURVEYS_FromMenu_EditDetails(void)
 {
     SurveyRecord *s = gpOpenSurvey.load();
+    if (giBusy == SURVEY_OPENING)
+        return 0; // the survey on show is about to be replaced
     if (s && gViews.SurveyDetailsDialog && gViews.SurveyDetailsDialog(s, 1) == 0) {
         CleanSurveyTexts(s);
         RefreshInfoLine();

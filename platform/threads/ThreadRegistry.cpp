@@ -65,9 +65,16 @@ int THREADREGISTRY_CurrentThreadId(void)
     // an id and no mailbox.
     if (!tHasMailbox && QThread::currentThread()->eventDispatcher()) {
         Mailbox *mailbox = new Mailbox;  // made here, so it lives on this thread
-        std::lock_guard<std::mutex> guard(gLock);
-        gThreads[tThreadId] = mailbox;
-        tHasMailbox = true;
+        {
+            std::lock_guard<std::mutex> guard(gLock);
+            gThreads[tThreadId] = mailbox;
+            tHasMailbox = true;
+        }
+        // The main thread's mailbox goes with the application, which ends
+        // on that thread; a pool thread's goes when its function returns.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            qAddPostRoutine(THREADREGISTRY_ForgetCurrentThread);
     }
     return tThreadId;
 }
@@ -99,4 +106,5 @@ void THREADREGISTRY_ForgetCurrentThread(void)
         delete it->second;  // on its own thread; drops its pending calls
         gThreads.erase(it);
     }
+    tHasMailbox = false;
 }

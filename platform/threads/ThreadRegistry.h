@@ -22,7 +22,8 @@ int THREADREGISTRY_CanRunCalls(int threadId);
 // Runs fn(arg1, arg2) on the thread later. Returns 0, or THREADS_ERR_INVALID_THREAD.
 int THREADREGISTRY_PostCall(int threadId, ThreadRegistryCallPtr fn, int arg1, unsigned int arg2);
 
-// Called by a pool thread as it ends: its id then names no thread.
+// Called by a pool thread as it ends, and on the main thread as the
+// application ends: the id then names no thread.
 void THREADREGISTRY_ForgetCurrentThread(void);
 
 #endif

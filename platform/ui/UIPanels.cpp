@@ -379,8 +379,9 @@ static int discardPanel(int handle)
     QPointer<QWidget> window = p->window;
     gPanels.erase(handle);  // from here on the handle names nothing
     if (window) {
-        window->setWindowModality(Qt::NonModal);
+        // Hidden while still modal, so the other windows are unblocked.
         window->hide();
+        window->setWindowModality(Qt::NonModal);
         deleteWhenIdle(window);
     }
     return UI_OK;

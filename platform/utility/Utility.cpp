@@ -225,6 +225,18 @@ static std::wstring widePath(const char *path)
 }
 #endif
 
+FILE *UTIL_FileOpen(const char *path, const char *mode)
+{
+    if (!path || !*path || !mode || !*mode)
+        return nullptr;
+#ifdef _WIN32
+    std::wstring wideMode(mode, mode + strlen(mode));
+    return _wfopen(widePath(path).c_str(), wideMode.c_str());
+#else
+    return fopen(path, mode);
+#endif
+}
+
 int UTIL_RenameFile(const char *oldPath, const char *newPath)
 {
     if (!oldPath || !newPath || !*oldPath || !*newPath)

@@ -15,6 +15,7 @@
 #define ORVFMD_UTILITY_H
 
 #include <stddef.h>
+#include <stdio.h>
 
 enum UtilErrorCode {
     UTIL_OK = 0,
@@ -69,6 +70,11 @@ int UTIL_CopyFile(const char *sourcePath, const char *targetPath);
 
 // Deletes a file. UTIL_ERR_NOT_FOUND when there is none.
 int UTIL_DeleteFile(const char *path);
+
+// fopen for a UTF-8 path: on Windows the narrow fopen would read the path in
+// the local code page and miss a folder with letters outside it (a user name
+// with an umlaut). Null when the file cannot be opened.
+FILE *UTIL_FileOpen(const char *path, const char *mode);
 
 // 1 when path names a file (not a folder), else 0. fileSize (output, may be
 // null) gets its size in bytes, 0 when there is no file.

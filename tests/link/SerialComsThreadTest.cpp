@@ -236,6 +236,10 @@ TEST_F(LinkOverPty, MissingPortGivesOneCommsErrorAndTheLogLine)
     EXPECT_EQ(Count(APPLOGIC_EVENT__COMMS_PORT_OPENED), 0);
     EXPECT_EQ(SERIALCOMSTHREAD_GetPortState(), PORT_STATE__OPEN_FAILED);
     EXPECT_NE(logText().find("SerialComsThread_OpenPort :: Failed, Port 200, Err"), std::string::npos);
+    // The line's own text ends in "\r\n", ahead of the one the log adds.
+    const std::string line = "SerialComsThread_OpenPort :: Failed, Port 200, Err " +
+                             std::to_string(RS232_ERR_NO_SUCH_PORT) + "\r\n\r\n";
+    EXPECT_NE(logText().find(line), std::string::npos);
 }
 
 TEST_F(LinkOverPty, DisconnectTwiceAndConnectAgain)
@@ -333,4 +337,22 @@ TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
     EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECTED), 0);
     ASSERT_TRUE(sendStatus(9));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
+}
+
+TEST_F(LinkOverPty, ShutdownStopsARunningLinkWithoutAskingForADisconnect)
+{
+    ASSERT_TRUE(openAndWait());
+    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
+    for (int i = 1; i <= 8; i++) {
+        ASSERT_TRUE(mPty.write(pattern));
+        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
+        Pump(kFlushMs);
+    }
+    // Event 4 now comes on every pass; some are waiting as the link stops.
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
+    CONNECTION_SetAppEventSink(disconnectOnRequest);
+    gEvents.clear();
+    EXPECT_EQ(CONNECTION_DeInitialise(), 0);
+    EXPECT_FALSE(SERIALCOMSTHREAD_IsRunning());
+    EXPECT_TRUE(gEvents.empty()) << "first event " << (gEvents.empty() ? 0 : gEvents[0].event);
 }

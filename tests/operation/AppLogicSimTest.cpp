@@ -44,41 +44,42 @@ struct Popup {
 };
 std::vector<Popup> gPopups;
 
+// Every state the machine stands in after an event, in order.
+std::vector<int> *gStates;
+void noteState()
+{
+    int s = APPLOGIC_GetSystemState();
+    if (gStates && (gStates->empty() || gStates->back() != s))
+        gStates->push_back(s);
+}
+
+// The link's, the timers' and the test's events all pass here, so no state
+// is missed between two looks.
+int linkEvent(int event, const void *record)
+{
+    APPLOGIC_EventUpdate(event, record);
+    noteState();
+    return 0;
+}
+
+int watchdogTick(int panel, int control, int event, void *data, int d1, int d2)
+{
+    cbFMDTestTimer(panel, control, event, data, d1, d2);
+    noteState();
+    return 0;
+}
+
+int idleTick(int panel, int control, int event, void *data, int d1, int d2)
+{
+    cbFMDAppLogicIdleUpdateTimer(panel, control, event, data, d1, d2);
+    noteState();
+    return 0;
+}
+
 int responder(const UIPopupRequest *request, char *, size_t, void *)
 {
     gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState()});
     return 0;
-}
-
-// The state machine traces the name of each state it enters. A busy machine
-// can hand several messages to one pass of the event loop, so a state may be
-// entered and left between two looks at the current state; the trace still
-// names it.
-const char *const kStateNames[] = {
-    "FMD_SYSTEM_STATE__RESET",
-    "FMD_SYSTEM_STATE__WAITING_CONNECTION",
-    "FMD_SYSTEM_STATE__CONNECTING",
-    "FMD_SYSTEM_STATE__CHECKING_CONNECTION",
-    "FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS",
-    "FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING",
-    "FMD_SYSTEM_STATE__PROBE_POS_CALIBRATING",
-    "FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED",
-    "FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING",
-    "FMD_SYSTEM_STATE__SYSTEMTEST_TESTING",
-    "FMD_SYSTEM_STATE__SYSTEMTEST_FAILED",
-    "FMD_SYSTEM_STATE__FMDTEST_READY",
-    "FMD_SYSTEM_STATE__FMDTEST_TESTING",
-};
-
-int tracedState(const char *text)
-{
-    std::string line(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    for (int i = 0; i < (int)(sizeof kStateNames / sizeof kStateNames[0]); i++)
-        if (line == kStateNames[i])
-            return i;
-    return -1;
 }
 
 
@@ -89,8 +90,8 @@ protected:
         openWindowAndLinkQueues();
         if (ghMainPanel > 0) {
             // As the panel file binds them in the program.
-            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, cbFMDTestTimer, nullptr);
-            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, cbFMDAppLogicIdleUpdateTimer, nullptr);
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_FMDTEST, watchdogTick, nullptr);
+            UI_InstallCtrlCallback(ghMainPanel, MAINPANEL_TIMER_IDLE, idleTick, nullptr);
         }
     }
     static void TearDownTestSuite() { closeWindowAndLinkQueues(); }
@@ -102,21 +103,16 @@ protected:
         gAppSettings.iMemberDiameter = 1000;
         gPopups.clear();
         UI_SetPopupResponder(responder, nullptr);
-        logMark = log().size();
         states.clear();
-        // Only the main thread traces state names, and only it reads states.
-        UTIL_SetDebugTraceSink(
-            [](const char *text, void *self) {
-                int s = tracedState(text);
-                if (s >= 0)
-                    static_cast<AppLogicSim *>(self)->addState(s);
-            },
-            this);
+        gStates = &states;
+        CONNECTION_SetAppEventSink(linkEvent);
+        logMark = log().size();
     }
     void TearDown() override
     {
-        UTIL_SetDebugTraceSink(nullptr, nullptr);
         releaseApplication();
+        CONNECTION_SetAppEventSink(nullptr);
+        gStates = nullptr;
         sim.stop();
     }
 
@@ -151,13 +147,11 @@ protected:
     {
         return pump([&] { return APPLOGIC_GetSystemState() == wanted; }, seconds);
     }
-    void noteState() { addState(APPLOGIC_GetSystemState()); }
-    void addState(int s)
+    static void send(int event)
     {
-        if (states.empty() || states.back() != s)
-            states.push_back(s);
+        APPLOGIC_EventUpdate(event, nullptr);
+        noteState();
     }
-    static void send(int event) { APPLOGIC_EventUpdate(event, nullptr); }
 
     // The monitor is open and has shown a few levels, so its own command
     // has been answered, as an operator would see before pressing Start.
@@ -178,7 +172,6 @@ protected:
         send(APPLOGIC_EVENT__IDLE_UPDATE);
         send(APPLOGIC_EVENT__CONNECT);
         ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CONNECTING);
-        states.clear(); // the road is counted from here
     }
     // Connects with a valid system test in force: the road ends ready.
     void connectReady()
@@ -241,7 +234,7 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, apcTEXT_SystemTestMessages[1]);
 
@@ -253,7 +246,7 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     EXPECT_EQ(dimmed, 0);
     UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
-    EXPECT_EQ(states, (std::vector<int>{2, 3, 4, 7, 8, 9, 4, 11}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 4, 11}));
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iResult), SYSTEMTEST_RESULT__PASSED);
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iSerialNumber), kSimSerial);
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nPassed");
@@ -295,14 +288,14 @@ TEST_F(AppLogicSim, UncalibratedSensorIsCalibratedFirst)
     ASSERT_TRUE(startSim({"--scenario", "default"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
-    EXPECT_EQ(states, (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, "The Probe Position Sensor Requires Calibration\r");
     send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[0]));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done"));
-    EXPECT_EQ(states, (std::vector<int>{2, 4, 5, 6, 4, 7}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5, 6, 4, 7}));
 }
 
 TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
@@ -315,12 +308,10 @@ TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
     ASSERT_TRUE(monitorShowingLevels());
     send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
-    // The result and the moves after it may all come in one pass of the loop.
-    size_t mark = states.size();
     ASSERT_TRUE(pump([] { return SYSTEMTEST_GetResults()->iResult == SYSTEMTEST_RESULT__FAILED; }));
+    states.clear();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    states.erase(states.begin(), states.begin() + (std::ptrdiff_t)mark);
-    EXPECT_EQ(states, (std::vector<int>{9, 10, 4, 7}));
+    EXPECT_EQ(states, (std::vector<int>{10, 4, 7}));
     EXPECT_TRUE(popupShown("System Test FAILED!\r\rProbe Ringdown exceeded the limit"));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Failed : Probe Ringdown exceeded the limit"));
     EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0xFF0000);

@@ -1,11 +1,18 @@
 #include "operation/AppMain.h"
 
 #include "fixtures/AppSettingsImage.h"
+#include "link/Connection.h"
+#include "link/SerialComsThread.h"
+#include "operation/AppLogic.h"
+#include "operation/AppSettings.h"
 #include "panels/MainWindowUI.h"
+#include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "support/PtyPort.h"
 #include "support/UserFolderSandbox.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -98,4 +105,27 @@ TEST(AppMainRun, AMainWindowThatFailsToLoadEndsWithoutLogLinesOrSave)
     EXPECT_LE(ghMainPanel, 0);
     EXPECT_FALSE(support::fileExists(sandbox.file("logfile.txt")));
     EXPECT_EQ(support::readFile(sandbox.file("appdata.dat")), before);
+}
+
+TEST(AppMainRun, ShutdownStopsTheLinkThreadsBeforeTheLinkIsVerified)
+{
+    support::UserFolderSandbox sandbox;
+    APPSETTINGS_Init();
+    std::string ports = sandbox.file("ports");
+    std::filesystem::create_directories(ports);
+    RS232_SetPortsFolder(ports.c_str());
+    support::PtyPort port;
+    ASSERT_TRUE(port.create(ports, 7));
+
+    ASSERT_EQ(CONNECTION_Initialise(), 0);
+    SubseaConnectionSettings settings = {7, 115200, 0, 11};
+    ASSERT_EQ(CONNECTION_ConnectToGauge(&settings), 0);
+    ASSERT_TRUE(SERIALCOMSTHREAD_IsRunning());
+    gAppStatus.uiFlags = 0; // connecting: the link check has not passed
+
+    ShutdownApp();
+    EXPECT_FALSE(SERIALCOMSTHREAD_IsRunning());
+    EXPECT_EQ(CONNECTION_GetState(), CONNECTION_STATE__DISCONNECTED);
+    CONNECTION_DeInitialise();
+    RS232_SetPortsFolder(nullptr);
 }

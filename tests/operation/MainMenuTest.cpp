@@ -60,7 +60,7 @@ void setStatusFlag(int flag, bool on)
 }
 
 // The main window of the program with its menu bar and window callbacks.
-class MainWindowTest : public ::testing::Test {
+class MainWindowMenus : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, MenuDimmingFollowsModeStoredUnitAndLink)
+TEST_F(MainWindowMenus, MenuDimmingFollowsModeStoredUnitAndLink)
 {
     // -1: the connection state is not reported in that row.
     const struct {
@@ -138,13 +138,16 @@ TEST_F(MainWindowTest, MenuDimmingFollowsModeStoredUnitAndLink)
             EXPECT_EQ(dimmed(item), c.expertItemsDimmed || !MAINMENU_IsItemAvailable(item)) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_CONFIG_STATUS), !MAINMENU_IsItemAvailable(MENUBAR_CONFIG_STATUS)) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_FILE_RECENT), 1) << c.name; // no recent survey
-        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_EXIT,
+        // New and Edit Details wait for the survey details dialog.
+        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS})
+            EXPECT_EQ(dimmed(item), !MAINMENU_IsItemAvailable(item)) << c.name << " item " << item;
+        for (int item : {MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_EXIT,
                          MENUBAR_CONFIG_LAST_SYSTEMTEST, MENUBAR_HELP_LOGFILE, MENUBAR_HELP_ABOUT})
             EXPECT_EQ(dimmed(item), 0) << c.name << " item " << item;
     }
 }
 
-TEST_F(MainWindowTest, RefusalsShowTheirTextsTitledWithTheProgramName)
+TEST_F(MainWindowMenus, RefusalsShowTheirTextsTitledWithTheProgramName)
 {
     const struct {
         int menu; // 0 Config, 1 Test Setup
@@ -180,7 +183,7 @@ TEST_F(MainWindowTest, RefusalsShowTheirTextsTitledWithTheProgramName)
     }
 }
 
-TEST_F(MainWindowTest, TestSetupIsRefusedForAWorkPackageSurvey)
+TEST_F(MainWindowMenus, TestSetupIsRefusedForAWorkPackageSurvey)
 {
     gAppStatus.uiFlags = APP_FLAG__LINK_VERIFIED;
     for (int type : {SURVEY_TYPE__WORKPACKAGE_FIXED, SURVEY_TYPE__WORKPACKAGE_EXTENDABLE}) {
@@ -195,18 +198,21 @@ TEST_F(MainWindowTest, TestSetupIsRefusedForAWorkPackageSurvey)
     }
 }
 
-TEST_F(MainWindowTest, SilentRefusalsShowNothing)
+TEST_F(MainWindowMenus, SilentRefusalsShowNothing)
 {
+    APPLOGIC_Initialise();
+    APPLOGIC_EventUpdate(APPLOGIC_EVENT__IDLE_UPDATE, nullptr);
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
     gAppSettings.SubseaConnection.iGaugeType = 3; // another maker's unit
     cbMenuConnect(bar, MENUBAR_CONNECT_CONNECT, nullptr, ghMainPanel);
-    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__RESET);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__WAITING_CONNECTION);
     cbMenuFile(bar, 99, nullptr, ghMainPanel); // ids outside the table do nothing
     cbMenuConfig(bar, MENUBAR_CONFIG, nullptr, ghMainPanel);
     EXPECT_TRUE(popups.seen.empty());
     EXPECT_EQ(giExitApp, 0);
 }
 
-TEST_F(MainWindowTest, AboutNamesVersionDateAndMode)
+TEST_F(MainWindowMenus, AboutNamesVersionDateAndMode)
 {
     cbMenuHelp(bar, MENUBAR_HELP_ABOUT, nullptr, ghMainPanel);
     ASSERT_EQ(popups.seen.size(), 1u);
@@ -217,7 +223,7 @@ TEST_F(MainWindowTest, AboutNamesVersionDateAndMode)
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
-TEST_F(MainWindowTest, LogFileOpensWithThePathAsOneArgument)
+TEST_F(MainWindowMenus, LogFileOpensWithThePathAsOneArgument)
 {
     // A stand-in opener that writes the arguments it got, one per line.
     std::string script = sandbox.dataHome() + "/opener.sh";
@@ -237,7 +243,7 @@ TEST_F(MainWindowTest, LogFileOpensWithThePathAsOneArgument)
     EXPECT_EQ(support::readText(out), std::string(APPLOG_GetFilenameIncPath()) + "\n");
 }
 
-TEST_F(MainWindowTest, RecentSurveyItemHasASubmenuOnlyWithEntries)
+TEST_F(MainWindowMenus, RecentSurveyItemHasASubmenuOnlyWithEntries)
 {
     MAINMENU_UpdateRecentFileList();
     EXPECT_EQ(dimmed(MENUBAR_FILE_RECENT), 1);
@@ -259,7 +265,7 @@ TEST_F(MainWindowTest, RecentSurveyItemHasASubmenuOnlyWithEntries)
     EXPECT_TRUE(popups.seen.empty());
 }
 
-TEST_F(MainWindowTest, ResizingKeepsTheMinimumSize)
+TEST_F(MainWindowMenus, ResizingKeepsTheMinimumSize)
 {
     const struct { int width, height, expectWidth, expectHeight; } cases[] = {
         {500, 400, 700, 600}, {699, 900, 700, 900}, {1200, 599, 1200, 600}, {800, 650, 800, 650}};
@@ -277,7 +283,7 @@ TEST_F(MainWindowTest, ResizingKeepsTheMinimumSize)
     }
 }
 
-TEST_F(MainWindowTest, CloseAndExitAskAboutAnUnsavedSurvey)
+TEST_F(MainWindowMenus, CloseAndExitAskAboutAnUnsavedSurvey)
 {
     FMDTestRecord test;
     SURVEYS_SetDefaultTestValues(&test);
@@ -298,7 +304,7 @@ TEST_F(MainWindowTest, CloseAndExitAskAboutAnUnsavedSurvey)
     EXPECT_EQ(giExitApp, 1);
 }
 
-TEST_F(MainWindowTest, StartResetsTheRepeatCounterEvenWhenRefused)
+TEST_F(MainWindowMenus, StartResetsTheRepeatCounterEvenWhenRefused)
 {
     gAppStatus.uiFlags = APP_FLAG__MEMBER_DETAILS_SET;
     gAppStatus.uiCompletedTests = 5;
@@ -311,7 +317,7 @@ TEST_F(MainWindowTest, StartResetsTheRepeatCounterEvenWhenRefused)
     EXPECT_EQ(gAppStatus.uiCompletedTests, 5u); // other events do nothing
 }
 
-TEST_F(MainWindowTest, TheTitleTimerRefreshesTheTitleAndStaysOn)
+TEST_F(MainWindowMenus, TheTitleTimerRefreshesTheTitleAndStaysOn)
 {
     UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_TITLEBAR, UI_ATTR_ENABLED, 0);
     cbTitleBarUpdateTimer(ghMainPanel, MAINPANEL_TIMER_TITLEBAR, UI_EVENT_TIMER_TICK, nullptr, 0, 0);

@@ -9,6 +9,9 @@
 #include "platform/utility/Utility.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 #include <QThread>
 #include <QWidget>
 
@@ -218,6 +221,30 @@ TEST_F(UIPanelsTest, APopupTakesTheInputUntilRemoved)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Qt::NonModal, w->windowModality());
     UI_DiscardPanel(dialog);
+}
+
+// A pop-up discarded while it is up (the system test monitor ends so) must
+// give the input back: the main window would otherwise stay blocked.
+TEST_F(UIPanelsTest, ADiscardedPopupGivesTheInputBack)
+{
+    UI_DisplayPanel(panel);
+    int dialog = UI_LoadPanel(0, UITEST_FILE, UITEST_PANEL_DIALOG);
+    ASSERT_EQ(UI_OK, UI_InstallPopup(dialog));
+    UI_ProcessSystemEvents();
+    ASSERT_NE(nullptr, QGuiApplication::modalWindow());
+    ASSERT_EQ(UI_OK, UI_DiscardPanel(dialog));
+    UI_ProcessSystemEvents();
+    EXPECT_EQ(nullptr, QGuiApplication::modalWindow());
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    // The operator's click reaches the main panel again.
+    QWidget *button = uiimpl::findControl(panel, UITEST_BUTTON)->widget;
+    ASSERT_NE(nullptr, button);
+    QWindow *window = button->window()->windowHandle();
+    ASSERT_NE(nullptr, window);
+    QPoint at = button->mapTo(button->window(), button->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    UI_ProcessSystemEvents();
+    EXPECT_EQ(1, UITEST_Count(UITEST_BUTTON, UI_EVENT_COMMIT));
 }
 
 // A progress pop-up driven by a worker job as a report job drives its own:

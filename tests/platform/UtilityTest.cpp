@@ -158,6 +158,37 @@ TEST(UtilityTest, CopyDeleteExistsAndRename)
     EXPECT_EQ((QStringList{"c.bin"}), entries(dir));
 }
 
+TEST(UtilityTest, FileOpenTakesUtf8PathsInEveryMode)
+{
+    QTemporaryDir dir;
+    // A folder and a name outside any single-byte code page.
+    std::string folder = pathIn(dir, "J\xC3\xB6rg \xE6\x9D\xB1");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    std::string path = folder + "/d\xC3\xA4ta.bin";
+
+    FILE *f = UTIL_FileOpen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite("ab\r\n", 1, 4, f);
+    fclose(f);
+    f = UTIL_FileOpen(path.c_str(), "ab");
+    ASSERT_NE(nullptr, f);
+    fwrite("c", 1, 1, f);
+    fclose(f);
+    EXPECT_EQ("ab\r\nc", readFile(path));
+
+    f = UTIL_FileOpen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    char got[8] = {0};
+    EXPECT_EQ(5u, fread(got, 1, sizeof got, f));
+    fclose(f);
+    EXPECT_STREQ("ab\r\nc", got);
+
+    EXPECT_EQ(nullptr, UTIL_FileOpen(pathIn(dir, "missing.bin").c_str(), "rb"));
+    EXPECT_EQ(nullptr, UTIL_FileOpen("", "rb"));
+    EXPECT_EQ(nullptr, UTIL_FileOpen(nullptr, "rb"));
+    EXPECT_EQ(nullptr, UTIL_FileOpen(path.c_str(), nullptr));
+}
+
 TEST(UtilityTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
 {
     QTemporaryDir dir;

@@ -106,6 +106,22 @@ TEST_F(RecentSurveyList, KeepsTheTenNewest)
         EXPECT_EQ(e[(size_t)i], SurveyPath("P" + std::to_string(11 - i)));
 }
 
+TEST_F(RecentSurveyList, AnEntryOfTheListItselfCanBeAddedAgain)
+{
+    for (const char *name : {"C", "B", "A"})
+        ASSERT_EQ(RECENTSURVEYLIST_AddSurveyToList(SurveyPath(name).c_str()), 0); // A, B, C
+    for (int round = 0; round < 2; round++) {
+        const char *inList = RECENTSURVEYLIST_GetList()->aacPath[1];
+        std::string expected = inList;
+        ASSERT_EQ(RECENTSURVEYLIST_AddSurveyToList(inList), 0);
+        EXPECT_EQ(Entries()[0], expected) << "round " << round;
+    }
+    std::vector<std::string> e = Entries();
+    EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 5),
+              (std::vector<std::string>{SurveyPath("A"), SurveyPath("B"), SurveyPath("A"), SurveyPath("B"),
+                                        SurveyPath("C")}));
+}
+
 TEST_F(RecentSurveyList, ShortEntriesAreNotCounted)
 {
     const struct { const char *path; int counted; } cases[] = {

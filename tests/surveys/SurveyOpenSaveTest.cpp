@@ -508,6 +508,25 @@ TEST_F(SurveyJobs, EditDetailsRewritesTheInfoLineOnly)
     EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
 }
 
+TEST_F(SurveyJobs, DetailsCannotBeEditedOnTheSurveyAnOpenIsReplacing)
+{
+    std::string path = Path("opening.osf");
+    sf::WriteFile(path, sf::SurveyV2(sf::SampleHeader(), {sf::SampleTest(1)}));
+    bool shown = false;
+    Views().detailsAnswer = 0;
+    Views().detailsEdit = [&shown](SurveyRecord *s) {
+        shown = true;
+        std::snprintf(s->acTitle, sizeof s->acTitle, "Typed while opening");
+    };
+    QTimer::singleShot(0, [] { SURVEYS_FromMenu_EditDetails(); });
+    EXPECT_EQ(SURVEYS_Open(path.c_str()), 0);
+    EXPECT_FALSE(shown) << "what the operator typed would vanish with the empty survey";
+    EXPECT_EQ(std::string(SURVEY_Get()->acTitle), sf::SampleHeader().title);
+
+    EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0);
+    EXPECT_TRUE(shown) << "once open, the details are the file's survey's";
+}
+
 TEST_F(SurveyJobs, ClearAndDeleteAskFirst)
 {
     FillSurvey({MakeTest(FMD_RESULT__DRY, "D1", "Leg 1", 3, 610), MakeTest(FMD_RESULT__FLOODED, "D2", "Leg 2")});

@@ -1,0 +1,430 @@
+// The operator's road through the real program against the subsea unit
+// simulator: start-up, Auto-detect, probe position sensor calibration,
+// system test, member set-up, FMD tests, override, save, disconnect and
+// Exit, all through the program's own main loop, menus, buttons and dialogs.
+// Every step waits for the state it needs; pop-ups are answered and kept.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "operation/FolderKit.h"
+#include "operation/SystemTest.h"
+#include "operation/TextStrings.h"
+#include "operation/dialogs/OverrideTestResultPanel.h"
+#include "operation/dialogs/ProbePositionSensorCalPanel.h"
+#include "operation/dialogs/SystemTestMontorPanel.h"
+#include "operation/dialogs/SystemTestPanel.h"
+#include "operation/dialogs/TestSetupPanel.h"
+#include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowMenu.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "panels/SystemTestUI.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "support/DialogScript.h"
+#include "support/SimProcess.h"
+#include "support/UserFolderSandbox.h"
+
+namespace {
+
+const int kRoadTimeoutMs = 45000;
+
+struct Popup {
+    int kind;
+    std::string title, message;
+};
+
+// Messages are acknowledged; a file dialog gets the path set for it.
+struct Responder {
+    std::vector<Popup> popups;
+    std::string filePath;
+
+    static int respond(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *data)
+    {
+        Responder *self = static_cast<Responder *>(data);
+        self->popups.push_back({r->kind, r->title ? r->title : "", r->message ? r->message : ""});
+        if (textOut && textOutSize)
+            textOut[0] = '\0';
+        if (r->kind == UI_POPUP_FILE_SELECT) {
+            if (self->filePath.empty())
+                return UI_POPUP_CANCELLED;
+            snprintf(textOut, textOutSize, "%s", self->filePath.c_str());
+            return UI_POPUP_SELECTED;
+        }
+        return r->kind == UI_POPUP_MESSAGE ? 0 : 1;
+    }
+    bool saw(const std::string &text) const
+    {
+        for (const Popup &p : popups)
+            if (p.message.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// Runs the action from a timer of its own: a step that opens a modal
+// dialog then leaves the road's timer free to run the next steps inside the
+// dialog's loop (a timer never fires again while its own handler runs).
+std::function<void()> later(std::function<void()> action)
+{
+    return [action] { QTimer::singleShot(0, action); };
+}
+
+int state()
+{
+    return APPLOGIC_GetSystemState();
+}
+
+int menuBar()
+{
+    int bar = 0;
+    if (ghMainPanel > 0)
+        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
+    return bar;
+}
+
+std::string text(int control)
+{
+    char buffer[4096] = "";
+    UI_GetCtrlValString(ghMainPanel, control, buffer, sizeof buffer);
+    return buffer;
+}
+
+int intValue(int panel, int control)
+{
+    int v = -1;
+    UI_GetCtrlValInt(panel, control, &v);
+    return v;
+}
+
+int attribute(int control, int attr)
+{
+    int v = -1;
+    UI_GetCtrlAttributeInt(ghMainPanel, control, attr, &v);
+    return v;
+}
+
+// What the result area says once a test has ended.
+struct Shown {
+    std::string result, cycles, systemStatus, commsStatus;
+    int led = -1, ledColour = -1, overrideDimmed = -1, logDimmed = -1;
+    int testResult = -1;
+};
+
+// Text boxes hand their line ends back as "\n".
+std::string lines(std::string text)
+{
+    for (char &ch : text)
+        if (ch == '\r')
+            ch = '\n';
+    return text;
+}
+
+Shown readResultArea()
+{
+    Shown s;
+    s.result = lines(text(MAINPANEL_TEXTBOX_RESULT));
+    s.testResult = FMDTEST_Get()->iResult;
+    s.cycles = text(MAINPANEL_TEXTBOX_CYCLES);
+    s.systemStatus = text(MAINPANEL_STRING_SYSTEM_STATUS);
+    s.commsStatus = text(MAINPANEL_STRING_COMMS_STATUS);
+    s.led = intValue(ghMainPanel, MAINPANEL_LED_RESULT);
+    s.ledColour = attribute(MAINPANEL_LED_RESULT, UI_ATTR_ON_COLOR);
+    s.overrideDimmed = attribute(MAINPANEL_BUTTON_OVERRIDE, UI_ATTR_DIMMED);
+    s.logDimmed = attribute(MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED);
+    return s;
+}
+
+bool testEnded()
+{
+    return state() == FMD_SYSTEM_STATE__FMDTEST_READY && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
+}
+
+// Ends whatever dialog a stuck road left open, then the program.
+void rescue()
+{
+    int panels[] = {TestSetupPanel_GetPanelHandle(), OverrideTestResultPanel_GetPanelHandle(),
+                    ProbePositionSensorCalibratePanel_GetPanelHandle(), SystemTestStart_GetPanelHandle(),
+                    SystemTestMontorPanel_GetPanelHandle()};
+    for (int p : panels)
+        if (p > 0)
+            UI_SimulatePanelClose(p);
+    giExitApp = 1;
+}
+
+void runProgram()
+{
+    char program[] = "orvfmd";
+    char *argv[] = {program, nullptr};
+    MAIN_ParseCommandLine(1, argv);
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, MAIN_Run());
+}
+
+std::string logFile(const support::UserFolderSandbox &folder)
+{
+    return support::readText(folder.file("logfile.txt"));
+}
+
+bool has(const std::string &haystack, const std::string &needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
+
+bool memberConfirmed()
+{
+    return TestSetupPanel_GetPanelHandle() <= 0 && (gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET);
+}
+
+// Test Setup > FMD test set-up: diameter typed in mm and the member type,
+// then Start FMD Test once the dialog has gone.
+void addMemberSetupAndStart(support::DialogScript &road, const char *diameter, int memberType)
+{
+    road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_TESTSETUP_FMD); }));
+    road.when([] { return TestSetupPanel_GetPanelHandle() > 0; },
+              later([diameter, memberType] {
+                  int p = TestSetupPanel_GetPanelHandle();
+                  UI_SimulateClick(p, TESTSETUPPANEL_RADIO_MM);
+                  UI_SimulateTyping(p, TESTSETUPPANEL_NUMERIC_DIAMETER, diameter);
+                  UI_SetCtrlValInt(p, TESTSETUPPANEL_RING_MEMBER_TYPE, memberType);
+                  UI_SimulateCommit(p, TESTSETUPPANEL_RING_MEMBER_TYPE);
+                  UI_SimulateClick(p, TESTSETUPPANEL_BUTTON_OK);
+              }));
+    road.when(memberConfirmed, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    // The new test is running (an earlier one may still read complete).
+    road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
+}
+
+} // namespace
+
+// A first session on a new unit: nothing stored, the sensor needs
+// calibrating and no system test was ever run.
+TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
+{
+    support::UserFolderSandbox folder;
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--systest-ms", "600", "--cycle-ms", "200", "--calib-status", "5"})) << sim.error();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+
+    Responder popups;
+    popups.filePath = (scratch.path() + "/north-leg.osf").toStdString();
+    UI_SetPopupResponder(Responder::respond, &popups);
+
+    Shown afterTest, afterOverride, afterSystemTest;
+    int probeLedWhileUncalibrated = -1, stateAfterDisconnect = -1;
+    std::string titleAfterSave;
+
+    support::DialogScript road(kRoadTimeoutMs);
+    road.rescue(rescue);
+    // Connect > Auto-detect finds the unit on its port and connects.
+    road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); }));
+    // The sensor asks for calibration: Config > Probe position sensor calibration.
+    road.when([] { return state() == FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING; },
+              [&] {
+                  probeLedWhileUncalibrated = attribute(MAINPANEL_LED_PROBE, UI_ATTR_ON_COLOR);
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_CALIBRATION); })();
+              });
+    road.when([] { return ProbePositionSensorCalibratePanel_GetPanelHandle() > 0; },
+              later([] {
+                  UI_SimulateClick(ProbePositionSensorCalibratePanel_GetPanelHandle(), PPSCALPANEL_BUTTON_START);
+              }));
+    // No system test on record: Config > Start system test, then the monitor's Start.
+    road.when([] { return state() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_SYSTEMTEST); }));
+    road.when([] { return SystemTestStart_GetPanelHandle() > 0; },
+              later([] { UI_SimulateClick(SystemTestStart_GetPanelHandle(), SYSTESTSTART_BUTTON_START); }));
+    road.when(
+        [] {
+            int p = SystemTestMontorPanel_GetPanelHandle();
+            int dimmed = 1;
+            return p > 0 && UI_GetCtrlAttributeInt(p, SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed) == 0 &&
+                   dimmed == 0;
+        },
+        later([] { UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START); }));
+    road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY && SYSTEMTEST_GetSystemTestStatus() == 3; },
+              [&] { afterSystemTest = readResultArea(); });
+    // The default unit reads dry.
+    addMemberSetupAndStart(road, "762", MEMBER_TYPE__VERTICAL);
+    road.when(testEnded, [&] {
+        afterTest = readResultArea();
+        later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_OVERRIDE); })();
+    });
+    road.when([] { return OverrideTestResultPanel_GetPanelHandle() > 0; },
+              later([] {
+                  int p = OverrideTestResultPanel_GetPanelHandle();
+                  UI_SimulateTyping(p, OVERRIDEPANEL_TEXTBOX_REASON, "Diver saw water");
+                  UI_SimulateClick(p, OVERRIDEPANEL_BUTTON_OK);
+              }));
+    // File > Save As into the scratch folder, then Disconnect and Exit.
+    road.when([] { return OverrideTestResultPanel_GetPanelHandle() <= 0 &&
+                          FMDTEST_Get()->iResult == FMD_RESULT__FLOODED_OVERRIDDEN; },
+              [&] {
+                  afterOverride = readResultArea();
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_SAVEAS); })();
+              });
+    road.when(
+        [&] {
+            char title[256] = "";
+            UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, title, sizeof title);
+            titleAfterSave = title;
+            return has(titleAfterSave, "north-leg.osf") && !has(titleAfterSave, "(not saved)");
+        },
+        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); }));
+    road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              [&] {
+                  stateAfterDisconnect = state();
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); })();
+              });
+
+    runProgram();
+    UI_SetPopupResponder(nullptr, nullptr);
+    for (const Popup &p : popups.popups)
+        printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+    EXPECT_FALSE(road.timedOut());
+
+    // What the operator was told on the way.
+    EXPECT_TRUE(popups.saw("The Probe Position Sensor Requires Calibration"));
+    EXPECT_TRUE(popups.saw("No System Tests have ever been recorded"));
+    EXPECT_EQ(UI_COLOR_RED, probeLedWhileUncalibrated);
+
+    // System test passed: green LED, its block in the cycle box.
+    EXPECT_EQ(1, afterSystemTest.led);
+    EXPECT_EQ(UI_COLOR_GREEN, afterSystemTest.ledColour);
+    EXPECT_EQ(0u, afterSystemTest.result.find("System Test\nPassed")) << afterSystemTest.result;
+    EXPECT_TRUE(has(afterSystemTest.cycles, "Serial No. 12345")) << afterSystemTest.cycles;
+
+    // The dry test: green LED, NOT FLOODED, Override and Log Test offered.
+    EXPECT_EQ(1, afterTest.led);
+    EXPECT_EQ(UI_COLOR_GREEN, afterTest.ledColour);
+    EXPECT_TRUE(has(afterTest.result, "Dry")) << afterTest.result;
+    EXPECT_TRUE(has(afterTest.cycles, "NOT FLOODED")) << afterTest.cycles;
+    EXPECT_TRUE(has(afterTest.cycles, "Tested ")) << afterTest.cycles;
+    EXPECT_EQ(0, afterTest.overrideDimmed);
+    EXPECT_EQ(0, afterTest.logDimmed);
+    EXPECT_TRUE(has(afterTest.systemStatus, "System Test done on ")) << afterTest.systemStatus;
+    EXPECT_EQ("Connected to Subsea Instrument", afterTest.commsStatus);
+
+    // Overridden: orange, Override dimmed.
+    EXPECT_EQ(0xFF6600, afterOverride.ledColour);
+    EXPECT_TRUE(has(afterOverride.result, "Overridden")) << afterOverride.result;
+    EXPECT_EQ(1, afterOverride.overrideDimmed);
+    EXPECT_EQ(FMD_RESULT__FLOODED_OVERRIDDEN, afterOverride.testResult);
+    EXPECT_EQ(FMD_RESULT__DRY, afterTest.testResult);
+
+    // Saved where the file dialog said; the title names it.
+    EXPECT_TRUE(support::fileExists(popups.filePath));
+    EXPECT_TRUE(has(titleAfterSave, "north-leg.osf")) << titleAfterSave;
+    EXPECT_EQ(FMD_SYSTEM_STATE__WAITING_CONNECTION, stateAfterDisconnect);
+
+    // The log tells the same story, in order.
+    std::string log = logFile(folder);
+    const char *lines[] = {"AppStart OrvFMD | v1.1.17 | 16-July-2019",
+                           "APPLOGIC_EventUpdate :: Connected to FMD Unit",
+                           "APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Started",
+                           "APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done",
+                           "APPLOGIC_EventUpdate :: System Test Started",
+                           "APPLOGIC_EventUpdate :: FMD Test Started",
+                           "APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=0 Gain=",
+                           "APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=2 Gain=",
+                           "Result Overridden Flooded : Diver saw water",
+                           "ShutdownApp"};
+    size_t at = 0;
+    for (const char *line : lines) {
+        size_t found = log.find(line, at);
+        EXPECT_NE(std::string::npos, found) << "missing or out of order: " << line << "\n" << log;
+        if (found != std::string::npos)
+            at = found;
+    }
+
+    // The unit got every command in a gap between its frames.
+    for (const support::SimCommand &c : sim.commands())
+        EXPECT_TRUE(c.inGap) << c.line;
+}
+
+// The three results the unit can give, one simulator run each, on a
+// horizontal member so that a flood at half the size reads Partially Flooded.
+struct ScenarioCase {
+    const char *scenario;
+    int result;
+    int ledColour;
+    const char *resultText;
+};
+
+class OperatorScenario : public ::testing::TestWithParam<ScenarioCase> {};
+
+TEST_P(OperatorScenario, StartFMDTestShowsTheUnitsVerdict)
+{
+    const ScenarioCase c = GetParam();
+    support::UserFolderSandbox folder;
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", c.scenario, "--cycle-ms", "200"})) << sim.error();
+
+    // A system test passed on this unit a minute ago.
+    {
+        FOLDERKIT_Init();
+        APPSETTINGS_Init();
+        SYSTEMTEST_ClearSystemTestResults();
+        SystemTestResultsMessage m;
+        memset(&m, 0, sizeof m);
+        m.iSize = 740;
+        m.iSerialNumber = 12345;
+        m.iResultCode = 3;
+        m.iPotDiameter = 325;
+        SYSTEMTEST_AddSysTestResults(&m);
+    }
+    Responder popups;
+    UI_SetPopupResponder(Responder::respond, &popups);
+
+    Shown shown;
+    int flags = 0;
+    support::DialogScript road(kRoadTimeoutMs);
+    road.rescue(rescue);
+    road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); }));
+    addMemberSetupAndStart(road, "762", MEMBER_TYPE__HORIZONTAL);
+    road.when(testEnded, [&] {
+        shown = readResultArea();
+        flags = (int)FMDTEST_Get()->uiFlags;
+        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); })();
+    });
+    road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); }));
+
+    runProgram();
+    UI_SetPopupResponder(nullptr, nullptr);
+    for (const Popup &p : popups.popups)
+        printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+
+    EXPECT_EQ(c.result, shown.testResult);
+    EXPECT_TRUE(flags & FMD_TEST_FLAG__COMPLETE);
+    EXPECT_EQ(1, shown.led);
+    EXPECT_EQ(c.ledColour, shown.ledColour);
+    EXPECT_EQ(0u, shown.result.find(lines(c.resultText))) << shown.result;
+    EXPECT_EQ(c.result == FMD_RESULT__DRY ? 0 : 1, shown.overrideDimmed);
+    EXPECT_EQ(0, shown.logDimmed);
+    EXPECT_TRUE(has(logFile(folder), "APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=2 Gain="));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, OperatorScenario,
+                         ::testing::Values(ScenarioCase{"dry", FMD_RESULT__DRY, UI_COLOR_GREEN, "Dry"},
+                                           ScenarioCase{"flooded", FMD_RESULT__FLOODED, UI_COLOR_RED, "Flooded\r762 mm"},
+                                           ScenarioCase{"partial", FMD_RESULT__PARTIALLY_FLOODED, UI_COLOR_RED,
+                                                        "Partially\nFlooded\n381 mm"}));
