@@ -3,11 +3,11 @@
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowSurveyDialogs.h"
 #include "platform/ui/UI.h"
 #include "surveys/SurveyGrid.h"
 
-#include <math.h>
 #include <string.h>
 
 enum EditField { EDIT_LOCATION = 0, EDIT_ID = 1, EDIT_MEMBER_TYPE = 2, EDIT_MEMBER_SIZE = 3, EDIT_COUNT = 4 };
@@ -57,13 +57,8 @@ int InsertBlankTestPanel_EntryToMillimetres(double value, int inch)
     // The box's inch maximum would give 4499 mm.
     if (inch && value >= INSERTBLANKTEST_MAX_SIZE_MM / 25.4)
         return INSERTBLANKTEST_MAX_SIZE_MM;
-    double mm = trunc(inch ? value * (double)APPSETTINGS_MM_PER_INCH : value);
-    // The inch minimum alone would give 199 mm.
-    if (!(mm >= INSERTBLANKTEST_MIN_SIZE_MM))
-        return INSERTBLANKTEST_MIN_SIZE_MM;
-    if (mm > INSERTBLANKTEST_MAX_SIZE_MM)
-        return INSERTBLANKTEST_MAX_SIZE_MM;
-    return (int)mm;
+    // The inch minimum alone would give 199 mm: the rule holds it to 200.
+    return TESTSETUP_EntryToMillimetres(value, inch, INSERTBLANKTEST_MIN_SIZE_MM, INSERTBLANKTEST_MAX_SIZE_MM);
 }
 
 void InsertBlankTestPanel_FillMemberTypeList(void)

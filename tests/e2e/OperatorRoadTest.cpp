@@ -1,7 +1,7 @@
 // The operator's road through the real program against the subsea unit
 // simulator: start-up, Auto-detect, probe position sensor calibration,
-// system test, member set-up, FMD tests, override, save, disconnect and
-// Exit, all through the program's own main loop, menus, buttons and dialogs.
+// system test, member set-up, FMD tests, override, Log Test, save,
+// disconnect, open and Exit, all through the program's own main loop, menus, buttons and dialogs.
 // Every step waits for the state it needs; pop-ups are answered and kept.
 #include <gtest/gtest.h>
 
@@ -29,11 +29,15 @@
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowDialogs.h"
 #include "panels/MainWindowMenu.h"
+#include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
 #include "panels/PanelFiles.h"
 #include "panels/SystemTestUI.h"
+#include "platform/lists/List.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
+#include "surveys/LogDetailsPanelCallbacks.h"
+#include "surveys/Surveys.h"
 #include "support/DialogScript.h"
 #include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
@@ -148,6 +152,20 @@ Shown readResultArea()
     return s;
 }
 
+std::string title()
+{
+    char buffer[256] = "";
+    UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, buffer, sizeof buffer);
+    return buffer;
+}
+
+int gridRows()
+{
+    int rows = -1;
+    UI_GetNumTableRows(ghMainPanel, MAINPANEL_TABLE_SURVEY, &rows);
+    return rows;
+}
+
 bool testEnded()
 {
     return state() == FMD_SYSTEM_STATE__FMDTEST_READY && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
@@ -158,7 +176,7 @@ void rescue()
 {
     int panels[] = {TestSetupPanel_GetPanelHandle(), OverrideTestResultPanel_GetPanelHandle(),
                     ProbePositionSensorCalibratePanel_GetPanelHandle(), SystemTestStart_GetPanelHandle(),
-                    SystemTestMontorPanel_GetPanelHandle()};
+                    SystemTestMontorPanel_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle()};
     for (int p : panels)
         if (p > 0)
             UI_SimulatePanelClose(p);
@@ -227,7 +245,9 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
 
     Shown afterTest, afterOverride, afterSystemTest;
     int probeLedWhileUncalibrated = -1, stateAfterDisconnect = -1;
-    std::string titleAfterSave;
+    std::string titleAfterSave, titleAfterOpen;
+    int rowsAfterLog = -1, logDimmedAfterLog = -1, openedTests = -1;
+    SurveyRecord *surveyBeforeOpen = nullptr;
 
     support::DialogScript road(kRoadTimeoutMs);
     road.rescue(rescue);
@@ -271,24 +291,47 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
                   UI_SimulateTyping(p, OVERRIDEPANEL_TEXTBOX_REASON, "Diver saw water");
                   UI_SimulateClick(p, OVERRIDEPANEL_BUTTON_OK);
               }));
-    // File > Save As into the scratch folder, then Disconnect and Exit.
+    // Log Test with its details, File > Save As into the scratch folder.
     road.when([] { return OverrideTestResultPanel_GetPanelHandle() <= 0 &&
                           FMDTEST_Get()->iResult == FMD_RESULT__FLOODED_OVERRIDDEN; },
               [&] {
                   afterOverride = readResultArea();
+                  later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); })();
+              });
+    road.when([] { return LOGDETAILSPANEL_GetPanelHandle() > 0; },
+              later([] {
+                  int p = LOGDETAILSPANEL_GetPanelHandle();
+                  UI_SimulateTyping(p, LOGPANEL_STRING_LOCATION, "North leg");
+                  UI_SimulateTyping(p, LOGPANEL_STRING_POSITION, "Node 3");
+                  UI_SimulateClick(p, LOGPANEL_BUTTON_OK);
+              }));
+    // Logged; the next STATUS refreshes the window and dims Log Test.
+    road.when([] { return LOGDETAILSPANEL_GetPanelHandle() <= 0 && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED) &&
+                          attribute(MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED) == 1; },
+              [&] {
+                  rowsAfterLog = gridRows();
+                  logDimmedAfterLog = attribute(MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED);
                   later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_SAVEAS); })();
               });
+    // Saved once the title names the file without "(not saved)"; then Disconnect.
     road.when(
         [&] {
-            char title[256] = "";
-            UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, title, sizeof title);
-            titleAfterSave = title;
+            titleAfterSave = title();
             return has(titleAfterSave, "north-leg.osf") && !has(titleAfterSave, "(not saved)");
         },
         later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); }));
+    // Disconnected: File > Open the saved survey again, then Exit.
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               [&] {
                   stateAfterDisconnect = state();
+                  surveyBeforeOpen = SURVEY_Get();
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_OPEN); })();
+              });
+    road.when([&] { return SURVEY_Get() != surveyBeforeOpen && SURVEY_Get() != nullptr &&
+                           LIST_NumItems(SURVEY_Get()->hTestList) == 1; },
+              [&] {
+                  openedTests = gridRows();
+                  titleAfterOpen = title();
                   later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); })();
               });
 
@@ -328,10 +371,15 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     EXPECT_EQ(FMD_RESULT__FLOODED_OVERRIDDEN, afterOverride.testResult);
     EXPECT_EQ(FMD_RESULT__DRY, afterTest.testResult);
 
-    // Saved where the file dialog said; the title names it.
-    EXPECT_TRUE(support::fileExists(popups.filePath));
+    // Logged into the grid, saved where the file dialog said (header and
+    // one test), and read back by File > Open.
+    EXPECT_EQ(1, rowsAfterLog);
+    EXPECT_EQ(1, logDimmedAfterLog);
+    EXPECT_EQ(2249u + 2839u, support::readFile(popups.filePath).size());
     EXPECT_TRUE(has(titleAfterSave, "north-leg.osf")) << titleAfterSave;
     EXPECT_EQ(FMD_SYSTEM_STATE__WAITING_CONNECTION, stateAfterDisconnect);
+    EXPECT_EQ(1, openedTests);
+    EXPECT_TRUE(has(titleAfterOpen, "north-leg.osf")) << titleAfterOpen;
 
     // The log tells the same story, in order.
     std::string log = logFile(folder);
@@ -344,6 +392,8 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
                            "APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=0 Gain=",
                            "APPLOGIC_EventUpdate :: FMD Test Cycle : Cycle=2 Gain=",
                            "Result Overridden Flooded : Diver saw water",
+                           "SURVEYS_Save :: Survey Saved Ok",
+                           "SURVEYS_Open :: Survey Opened Ok",
                            "ShutdownApp"};
     size_t at = 0;
     for (const char *line : lines) {

@@ -10,21 +10,18 @@
 #include "operation/TextStrings.h"
 #include "panels/MainWindowUI.h"
 #include "panels/PanelFiles.h"
-#include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
-#include "platform/utility/Utility.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "support/UserFolderSandbox.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/Surveys.h"
 
 #include <QCoreApplication>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -43,17 +40,7 @@ int RecordPopup(const UIPopupRequest *request, char *text, size_t size, void *)
     return request->kind == UI_POPUP_GENERIC ? request->escapeButton : 0;
 }
 
-bool WaitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    double end = UTIL_Timer() + timeoutMs / 1000.0;
-    while (!done()) {
-        if (UTIL_Timer() > end)
-            return false;
-        UI_ProcessSystemEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using support::WaitForMain;
 
 class SurveyEndToEnd : public ::testing::Test {
 protected:
@@ -78,11 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        CONNECTION_DisconnectFromGauge();
-        WaitFor([] { return false; }, 100);
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        RS232_SetPortsFolder(nullptr);
+        support::CloseRoadLink();
         sim.stop();
         UI_DiscardPanel(ghMainPanel);
         ghMainPanel = 0;
@@ -107,20 +90,12 @@ TEST_F(SurveyEndToEnd, AnAutoLoggedTestIsAutoSavedIntoTheSurveyFile)
     gAppSettings.uiOptions |= APPSETTINGS_OPTION__TEST_AUTO_LOG | APPSETTINGS_OPTION__TEST_AUTO_SAVE;
 
     std::string ports = sandbox.dataHome() + "/simports";
-    ASSERT_TRUE(sim.start({"--scenario", "dry", "--calibrated", "--status-ms", "50", "--reply-ms", "30",
-                           "--cycle-ms", "100"},
-                          ports, 9))
-        << sim.error();
-    RS232_SetPortsFolder(ports.c_str());
-    APPSETTINGS_SetSubseaConnectionSettings(sim.com(), 115200, 11);
+    ASSERT_TRUE(support::StartRoadSim(sim, ports, "dry")) << sim.error();
 
-    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION; }, 5000));
-    APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
-    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }, 15000))
-        << "state " << APPLOGIC_GetSystemState();
+    ASSERT_TRUE(support::ConnectToRoadSim());
 
     APPLOGIC_EventUpdate(APPLOGIC_EVENT__START_FMDTEST, nullptr);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitForMain(
         [&] {
             return SURVEYS_NumberOfTestResults() == 1 && SURVEY_Get()->iUnsaved == 0 &&
                    fs::exists(path) && fs::file_size(path) == 5088u;

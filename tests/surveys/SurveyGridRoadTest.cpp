@@ -9,15 +9,12 @@
 #include "operation/AppLogic.h"
 #include "operation/FMDTest.h"
 #include "operation/TextStrings.h"
-#include "platform/rs232/RS232.h"
-#include "platform/utility/Utility.h"
 #include "support/DialogScript.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "surveys/RecentSurveyList.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace gridtest;
@@ -43,17 +40,7 @@ int Respond(const UIPopupRequest *request, char *text, size_t size, void *data)
     return request->kind == UI_POPUP_GENERIC ? request->escapeButton : 0;
 }
 
-bool WaitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    double end = UTIL_Timer() + timeoutMs / 1000.0;
-    while (!done()) {
-        if (UTIL_Timer() > end)
-            return false;
-        UI_ProcessSystemEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using support::WaitForMain;
 
 // Every cell text and colour of the grid, row by row.
 std::vector<std::string> GridImage()
@@ -97,11 +84,7 @@ protected:
     }
     void TearDown() override
     {
-        CONNECTION_DisconnectFromGauge();
-        WaitFor([] { return false; }, 100);
-        RXMSGQUEUES_Discard();
-        CONNECTION_DeInitialise();
-        RS232_SetPortsFolder(nullptr);
+        support::CloseRoadLink();
         sim.stop();
         giDemoModeSystem = 0;
         gAppStatus.uiFlags = 0;
@@ -114,7 +97,7 @@ protected:
     {
         ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
         APPLOGIC_EventUpdate(APPLOGIC_EVENT__START_FMDTEST, nullptr);
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitForMain(
             [] {
                 return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
                        (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
@@ -151,19 +134,11 @@ protected:
 TEST_F(SurveyGridRoad, LoggedTestsShowInTheGridAndComeBackFromTheirFile)
 {
     std::string ports = sandbox.dataHome() + "/simports";
-    ASSERT_TRUE(sim.start({"--scenario", "flooded", "--calibrated", "--status-ms", "50", "--reply-ms", "30",
-                           "--cycle-ms", "100"},
-                          ports, 9))
-        << sim.error();
-    RS232_SetPortsFolder(ports.c_str());
-    APPSETTINGS_SetSubseaConnectionSettings(sim.com(), 115200, 11);
+    ASSERT_TRUE(support::StartRoadSim(sim, ports, "flooded")) << sim.error();
     gAppSettings.iDisplayUnits = UNITS__MM;
     gAppSettings.iMemberType = MEMBER_TYPE__HORIZONTAL; // so the clock position can be given
 
-    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION; }, 5000));
-    APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
-    ASSERT_TRUE(WaitFor([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }, 15000))
-        << "state " << APPLOGIC_GetSystemState();
+    ASSERT_TRUE(support::ConnectToRoadSim());
 
     TestAndLog({"2 m above node", "first pass", LOGPANEL_RADIO_MODERATE, LOGPANEL_CHECK_FILING, "4", "10.5"});
     ASSERT_EQ(SURVEYS_NumberOfTestResults(), 1);
@@ -194,7 +169,7 @@ TEST_F(SurveyGridRoad, LoggedTestsShowInTheGridAndComeBackFromTheirFile)
 
     // Save As, then open the file again: the same rows.
     ASSERT_EQ(SURVEYS_FromMenu_SaveAs(), 0);
-    ASSERT_TRUE(WaitFor([] { return SURVEY_Get() && SURVEY_Get()->iUnsaved == 0; }, 10000));
+    ASSERT_TRUE(WaitForMain([] { return SURVEY_Get() && SURVEY_Get()->iUnsaved == 0; }, 10000));
     ASSERT_TRUE(fs::exists(responder.path));
     EXPECT_EQ(fs::file_size(responder.path), 2249u + 2u * 2839u);
     ASSERT_EQ(SURVEYS_Open(responder.path.c_str()), 0);

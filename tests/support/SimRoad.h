@@ -1,0 +1,38 @@
+// The road of a whole-program test against the subsea unit simulator: the
+// link brought up and down around the test, the simulator started and the
+// program connected to it, and a wait that keeps the main thread's events
+// (timers, queued frames) running meanwhile.
+//
+//   ASSERT_TRUE(support::StartRoadSim(sim, ports, "dry")) << sim.error();
+//   ASSERT_TRUE(support::ConnectToRoadSim());
+//   ... the test ...
+//   support::CloseRoadLink();   // in TearDown, before sim.stop()
+#ifndef ORVFMD_SIMROAD_H
+#define ORVFMD_SIMROAD_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace support {
+
+class SimProcess;
+
+// Processes the main thread's events until done holds or the time is up.
+bool WaitForMain(const std::function<bool()> &done, int timeoutMs);
+
+// Starts the simulator in the scenario (calibrated, quick timings) on COM9
+// in the ports folder and points the link's settings at it.
+bool StartRoadSim(SimProcess &sim, const std::string &ports, const char *scenario);
+
+// Waits for the program to wait for a connection, connects, and waits for
+// it to be ready for an FMD test.
+::testing::AssertionResult ConnectToRoadSim();
+
+// Disconnects, lets the link thread finish, and takes the link down.
+void CloseRoadLink();
+
+} // namespace support
+
+#endif
