@@ -391,6 +391,11 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     EXPECT_EQ(1, openedTests);
     EXPECT_TRUE(has(titleAfterOpen, "north-leg.osf")) << titleAfterOpen;
 
+    // The port that Auto-detect found is kept for the next session's Connect.
+    APPSETTINGS_LoadSettings();
+    EXPECT_EQ(11, APPSETTINGS_GetCommsGaugeType());
+    EXPECT_EQ(sim.com(), +gAppSettings.SubseaConnection.iComPort);
+
     // The log tells the same story, in order.
     std::string log = logFile(folder);
     const char *lines[] = {"AppStart OrvFMD | v1.1.17 | 16-July-2019",
