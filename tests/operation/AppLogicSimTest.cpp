@@ -308,10 +308,14 @@ TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
     ASSERT_TRUE(monitorShowingLevels());
     send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
+    // The result and the moves after it may all come in one pass of the loop,
+    // so the road is counted from the stage 2 start, not from the result.
+    size_t mark = states.size();
     ASSERT_TRUE(pump([] { return SYSTEMTEST_GetResults()->iResult == SYSTEMTEST_RESULT__FAILED; }));
-    states.clear();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_EQ(states, (std::vector<int>{10, 4, 7}));
+    ASSERT_GT(mark, 0u);
+    states.erase(states.begin(), states.begin() + (std::ptrdiff_t)mark - 1);
+    EXPECT_EQ(states, (std::vector<int>{9, 10, 4, 7}));
     EXPECT_TRUE(popupShown("System Test FAILED!\r\rProbe Ringdown exceeded the limit"));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Failed : Probe Ringdown exceeded the limit"));
     EXPECT_EQ(ledColour(MAINPANEL_LED_RESULT), 0xFF0000);
