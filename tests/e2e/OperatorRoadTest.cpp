@@ -35,6 +35,7 @@
 #include "panels/SystemTestUI.h"
 #include "platform/lists/List.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIMenus.h"
 #include "platform/ui/UISimulate.h"
 #include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/Surveys.h"
@@ -248,6 +249,7 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     std::string titleAfterSave, titleAfterOpen;
     int rowsAfterLog = -1, logDimmedAfterLog = -1, openedTests = -1;
     SurveyRecord *surveyBeforeOpen = nullptr;
+    int connectChecked = -1, disconnectDimmed = -1;
 
     support::DialogScript road(kRoadTimeoutMs);
     road.rescue(rescue);
@@ -278,7 +280,11 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
         },
         later([] { UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START); }));
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY && SYSTEMTEST_GetSystemTestStatus() == 3; },
-              [&] { afterSystemTest = readResultArea(); });
+              [&] {
+                  afterSystemTest = readResultArea();
+                  UI_GetMenuBarAttributeInt(menuBar(), MENUBAR_CONNECT_CONNECT, UI_ATTR_CHECKED, &connectChecked);
+                  UI_GetMenuBarAttributeInt(menuBar(), MENUBAR_CONNECT_DISCONNECT, UI_ATTR_DIMMED, &disconnectDimmed);
+              });
     // The default unit reads dry.
     addMemberSetupAndStart(road, "762", MEMBER_TYPE__VERTICAL);
     road.when(testEnded, [&] {
@@ -353,6 +359,10 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     EXPECT_EQ(0u, afterSystemTest.result.find("System Test\nPassed")) << afterSystemTest.result;
     EXPECT_TRUE(has(afterSystemTest.cycles, "Serial No. 12345")) << afterSystemTest.cycles;
 
+    // Connected: Connect checked, Disconnect offered.
+    EXPECT_EQ(1, connectChecked);
+    EXPECT_EQ(0, disconnectDimmed);
+
     // The dry test: green LED, NOT FLOODED, Override and Log Test offered.
     EXPECT_EQ(1, afterTest.led);
     EXPECT_EQ(UI_COLOR_GREEN, afterTest.ledColour);
@@ -403,9 +413,19 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
             at = found;
     }
 
-    // The unit got every command in a gap between its frames.
-    for (const support::SimCommand &c : sim.commands())
+    // The unit got every command in a gap between its frames, and the
+    // factory test mode was ended once, by the first command of the link.
+    std::vector<support::SimCommand> commands = sim.commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ("SET_MODE_FMD", commands[0].name);
+    EXPECT_EQ(0, commands[0].field("start"));
+    int factoryEnds = 0;
+    for (const support::SimCommand &c : commands) {
         EXPECT_TRUE(c.inGap) << c.line;
+        if (c.name == "SET_MODE_FMD" && c.field("start") == 0 && c.field("mode") == 0)
+            factoryEnds++;
+    }
+    EXPECT_EQ(1, factoryEnds);
 }
 
 // The three results the unit can give, one simulator run each, on a
