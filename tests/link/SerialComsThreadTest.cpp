@@ -35,6 +35,9 @@ const int kPort = 7;
 // the error count are out: the next bytes wait until that is done.
 const int kFlushMs = 50;
 
+// Not a frame: each write of it is one link error.
+const std::string kBadPattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
+
 std::string statusFrame(int serial) { return UnitFrame(STATUS, STATUS_LENGTH, serial); }
 
 class LinkOverPty : public ::testing::Test {
@@ -68,6 +71,19 @@ protected:
     {
         int before = Count(APPLOGIC_EVENT__RX_STATUS);
         return mPty.write(statusFrame(serial)) && WaitForEvent(APPLOGIC_EVENT__RX_STATUS, before + 1, 3000);
+    }
+    // Writes the bad pattern once for each error from..to and waits for each
+    // to be counted and flushed, so they go one at a time.
+    ::testing::AssertionResult sendBadPatterns(int from, int to)
+    {
+        for (int i = from; i <= to; i++) {
+            if (!mPty.write(kBadPattern))
+                return ::testing::AssertionFailure() << "write " << i;
+            if (!WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000))
+                return ::testing::AssertionFailure() << "error " << i << " not counted";
+            Pump(kFlushMs);
+        }
+        return ::testing::AssertionSuccess();
     }
     std::string logText() { return support::readText(mSandbox.file("logfile.txt")); }
 
@@ -157,16 +173,10 @@ TEST_F(LinkOverPty, ReplyEndsTheResends)
 TEST_F(LinkOverPty, FirstDataWithMismatchThenEightErrorsThenAGoodFrame)
 {
     ASSERT_TRUE(openAndWait());
-    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
-    ASSERT_TRUE(mPty.write(pattern));
+    ASSERT_TRUE(mPty.write(kBadPattern));
     ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__COMMS_LINK_ERROR, 1, 2000));
     EXPECT_EQ(Count(APPLOGIC_EVENT__DISCONNECT), 0);
-    // Each pattern is read and then flushed, so they go one at a time.
-    for (int i = 2; i <= 8; i++) {
-        ASSERT_TRUE(mPty.write(pattern));
-        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
-        Pump(kFlushMs);
-    }
+    ASSERT_TRUE(sendBadPatterns(2, 8));
     ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 3, 2000)) << "event 4 on every pass";
     ASSERT_TRUE(sendStatus(1));
     EXPECT_EQ(SERIALCOMSTHREAD_GetErrorCount(), 0);
@@ -320,12 +330,7 @@ int disconnectOnRequest(int event, const void *record)
 TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
 {
     ASSERT_TRUE(openAndWait());
-    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
-    for (int i = 1; i <= 8; i++) {
-        ASSERT_TRUE(mPty.write(pattern));
-        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
-        Pump(kFlushMs);
-    }
+    ASSERT_TRUE(sendBadPatterns(1, 8));
     ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
 
     // The old link's requests stop mattering once a new connect begins.
@@ -342,12 +347,7 @@ TEST_F(LinkOverPty, ConnectOverALinkThatFloodsErrorsStartsClean)
 TEST_F(LinkOverPty, ShutdownStopsARunningLinkWithoutAskingForADisconnect)
 {
     ASSERT_TRUE(openAndWait());
-    const std::string pattern("\x00\xBF\x55\x55\xF9\x51\xFF", 7);
-    for (int i = 1; i <= 8; i++) {
-        ASSERT_TRUE(mPty.write(pattern));
-        ASSERT_TRUE(WaitFor([=] { return SERIALCOMSTHREAD_GetErrorCount() >= i; }, 2000)) << i;
-        Pump(kFlushMs);
-    }
+    ASSERT_TRUE(sendBadPatterns(1, 8));
     // Event 4 now comes on every pass; some are waiting as the link stops.
     ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__DISCONNECT, 2, 2000));
     CONNECTION_SetAppEventSink(disconnectOnRequest);
