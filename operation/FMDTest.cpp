@@ -15,7 +15,7 @@
 static FMDTestRecord sCurrentTest;
 static uint32_t sGeneration;
 
-static void brokenDownLocalTime(time_t when, PackedTimeFields *out)
+void FMDTEST_BrokenDownLocalTime(time_t when, PackedTimeFields *out)
 {
     struct tm local;
     RXMSGHANDLER_LocalTime(when, &local);
@@ -37,7 +37,7 @@ int FMDTEST_CreateNewTest(void)
     sGeneration++;
     time_t now = time(NULL);
     sCurrentTest.uiTestTime = (uint32_t)now;
-    brokenDownLocalTime(now, &sCurrentTest.sLocalTime);
+    FMDTEST_BrokenDownLocalTime(now, &sCurrentTest.sLocalTime);
     sCurrentTest.iSize = FMD_TEST_RECORD_SIZE;
     if (APPSETTINGS_GetUnitsInch() == 1)
         sCurrentTest.uiFlags |= FMD_TEST_FLAG__INCH;

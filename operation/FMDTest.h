@@ -24,6 +24,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <time.h>
 
 #include "link/RxMessageHandler.h"
 
@@ -110,6 +111,9 @@ static_assert(offsetof(FMDTestRecord, uiFlags) == 2835, "flags at 2835");
 
 // Begins a new current test: cleared, time stamped, size and version set,
 // inch flag, member type and system test time from the settings. Returns 0.
+// The local time of when, written field by field (never a copy of struct tm).
+void FMDTEST_BrokenDownLocalTime(time_t when, PackedTimeFields *out);
+
 int FMDTEST_CreateNewTest(void);
 
 // Sets all 2839 bytes of the current record to zero (size and version included).

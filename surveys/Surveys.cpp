@@ -805,32 +805,6 @@ int SURVEYS_SetNextTestInsertCursor(int row)
     return FMD_ERR__SUCCESS;
 }
 
-static struct tm LocalTime(time_t when)
-{
-    struct tm local;
-    memset(&local, 0, sizeof local);
-#ifdef _WIN32
-    localtime_s(&local, &when);
-#else
-    localtime_r(&when, &local);
-#endif
-    return local;
-}
-
-static void LocalTimeFields(uint32_t when, PackedTimeFields *fields)
-{
-    struct tm local = LocalTime((time_t)when);
-    fields->iSec = local.tm_sec;
-    fields->iMin = local.tm_min;
-    fields->iHour = local.tm_hour;
-    fields->iMDay = local.tm_mday;
-    fields->iMon = local.tm_mon;
-    fields->iYear = local.tm_year;
-    fields->iWDay = local.tm_wday;
-    fields->iYDay = local.tm_yday;
-    fields->iIsDst = local.tm_isdst;
-}
-
 int SURVEYS_LogAsObstructed(int row)
 {
     FMDTestRecord r;
@@ -840,7 +814,7 @@ int SURVEYS_LogAsObstructed(int row)
         return taken;
     r.iResult = FMD_RESULT__OBSTRUCTED;
     r.uiTestTime = (uint32_t)time(nullptr);
-    LocalTimeFields(r.uiTestTime, &r.sLocalTime);
+    FMDTEST_BrokenDownLocalTime((time_t)r.uiTestTime, &r.sLocalTime);
     int status = StoreRow(s, row, &r);
     if (status != FMD_ERR__SUCCESS)
         return status;
@@ -1497,7 +1471,8 @@ int SURVEYS_FromMenu_New(void)
         return 0;
     SurveyRecord header;
     memset(&header, 0, sizeof header);
-    struct tm local = LocalTime(time(nullptr));
+    struct tm local;
+    RXMSGHANDLER_LocalTime(time(nullptr), &local);
     strftime(header.acStartDate, sizeof header.acStartDate, "%d-%b-%Y", &local);
     CopyText(header.acTitle, sizeof header.acTitle, "FMD Survey");
     uint32_t changeCount = guiChangeCount;
