@@ -98,8 +98,9 @@ TEST_F(MainWindowDisplay, ResultLedAndTextFollowTheTestResult)
         t.asCycles[0] = makeCycle(0, EVAL | FLOOD, 640);
         ASSERT_EQ(0, MAINPANEL_DisplayFMDTestCycleResults(&t, 0));
         EXPECT_EQ(c.ledOn, mwtest::ledOn(MAINPANEL_LED_RESULT));
-        if (c.ledOn)
+        if (c.ledOn) {
             EXPECT_EQ(c.colour, mwtest::ledOnColour(MAINPANEL_LED_RESULT));
+        }
         EXPECT_EQ(c.text ? c.text : "before", mwtest::text(MAINPANEL_TEXTBOX_RESULT));
     }
 }
@@ -326,8 +327,9 @@ TEST_F(MainWindowDisplay, SystemTestResultsByResultAndReason)
         SystemTestRecord r = makeSystemTest(c.result, c.reason);
         ASSERT_EQ(0, MAINPANEL_DisplaySystemTestResults(&r));
         EXPECT_EQ(c.ledOn, mwtest::ledOn(MAINPANEL_LED_RESULT));
-        if (c.ledOn)
+        if (c.ledOn) {
             EXPECT_EQ(c.colour, mwtest::ledOnColour(MAINPANEL_LED_RESULT));
+        }
         EXPECT_EQ(c.resultText, mwtest::text(MAINPANEL_TEXTBOX_RESULT));
         EXPECT_EQ(c.cycleText, mwtest::text(MAINPANEL_TEXTBOX_CYCLES));
         EXPECT_EQ(c.trace, mwtest::slotTraceVisible(0));
@@ -488,8 +490,9 @@ TEST_F(MainWindowStatus, IndicatorLedsFollowTheLinkAndTheStatusFlags)
         SYSTEMTEST_UpdateSystemTestStatus(1);
         MAINPANEL_UpdateFromStatus();
         EXPECT_EQ(c.probeLed, mwtest::ledOn(MAINPANEL_LED_PROBE));
-        if (c.probeLed)
+        if (c.probeLed) {
             EXPECT_EQ(c.probeColour, mwtest::ledOnColour(MAINPANEL_LED_PROBE));
+        }
         EXPECT_EQ(c.contactLed, mwtest::ledOn(MAINPANEL_LED_CONTACT));
         EXPECT_EQ(c.systemTestLed, mwtest::ledOn(MAINPANEL_LED_SYSTEMTEST));
         for (int led : {MAINPANEL_LED_PROBE, MAINPANEL_LED_CONTACT, MAINPANEL_LED_SYSTEMTEST})
