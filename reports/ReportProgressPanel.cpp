@@ -12,6 +12,7 @@ static std::atomic<int> ghProgressPanel{0};
 static std::atomic<int> giRunningTotal{0};
 static std::atomic<int> giCancelled{0};
 static std::atomic<int> giCancelRequests{0};
+static std::atomic<int> giReportJobRunning{0};
 
 // The pop-up's handle, or 0 when none is shown.
 static int Shown(void)
@@ -81,6 +82,17 @@ int PROGRESSPANEL_GetUserCancelled(void)
 int PROGRESSPANEL_GetCancelRequestCount(void)
 {
     return giCancelRequests.load();
+}
+
+int PROGRESSPANEL_ClaimReportJob(void)
+{
+    int expected = 0;
+    return giReportJobRunning.compare_exchange_strong(expected, 1) ? 0 : 1;
+}
+
+void PROGRESSPANEL_ReleaseReportJob(void)
+{
+    giReportJobRunning = 0;
 }
 
 int cbReportProgressControls(int panel, int control, int event, void *callbackData, int eventData1,

@@ -35,6 +35,14 @@ int PROGRESSPANEL_GetUserCancelled(void);
 // Cancel presses since the program started.
 int PROGRESSPANEL_GetCancelRequestCount(void);
 
+// One report job at a time: the jobs share the one pop-up and its cancel flag.
+// The menu claims the slot on the main thread before it starts a job; the job
+// releases it as its last step. Returns 0 when claimed, 1 when a job holds it.
+int PROGRESSPANEL_ClaimReportJob(void);
+
+// Frees the slot a claim took. Harmless when it is free.
+void PROGRESSPANEL_ReleaseReportJob(void);
+
 // Control callback: the commit of Cancel sets the flag. Returns 0.
 int cbReportProgressControls(int panel, int control, int event, void *callbackData, int eventData1,
                              int eventData2);

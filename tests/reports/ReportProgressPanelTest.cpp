@@ -96,4 +96,16 @@ TEST_F(ReportProgressPanel, OnlyTheCommitOfCancelCounts)
     EXPECT_EQ(cbReportProgressPanel(0, UI_EVENT_CLOSE, nullptr, 0, 0), 0);
 }
 
+TEST_F(ReportProgressPanel, OneReportJobAtATime)
+{
+    ASSERT_EQ(PROGRESSPANEL_ClaimReportJob(), 0);
+    EXPECT_EQ(PROGRESSPANEL_ClaimReportJob(), 1) << "a second job while one runs is refused";
+    PROGRESSPANEL_ReleaseReportJob();
+    EXPECT_EQ(PROGRESSPANEL_ClaimReportJob(), 0) << "free again once the job ended";
+    PROGRESSPANEL_ReleaseReportJob();
+    PROGRESSPANEL_ReleaseReportJob(); // harmless when free
+    EXPECT_EQ(PROGRESSPANEL_ClaimReportJob(), 0);
+    PROGRESSPANEL_ReleaseReportJob();
+}
+
 } // namespace
