@@ -342,6 +342,43 @@ int SURVEYS_GetSurveyType(void)
     return s ? s->iSurveyType : SURVEY_TYPE__FREE;
 }
 
+// Adds one test at 1-based position to the counts.
+static void CountTest(TestSummary *w, const FMDTestRecord &t, int position)
+{
+    if (t.iSize != FMD_TEST_RECORD_SIZE)
+        return;
+    switch (t.iResult) {
+    case FMD_RESULT__NOT_RUN:
+        w->iNotRun++;
+        if (w->iFirstNotRun == 0)
+            w->iFirstNotRun = position;
+        break;
+    case FMD_RESULT__DRY:
+        w->iDry++;
+        w->iCompleted++;
+        break;
+    case FMD_RESULT__FLOODED:
+        w->iFlooded++;
+        w->iCompleted++;
+        break;
+    case FMD_RESULT__PARTIALLY_FLOODED:
+        w->iFlooded++;
+        w->iPartial++;
+        w->iCompleted++;
+        break;
+    case FMD_RESULT__FLOODED_OVERRIDDEN:
+        w->iFlooded++;
+        w->iOverridden++;
+        w->iCompleted++;
+        break;
+    case FMD_RESULT__OBSTRUCTED:
+        w->iObstructed++;
+        break;
+    default:
+        break;
+    }
+}
+
 int SURVEYS_GetTestSummary(TestSummary *summary)
 {
     SurveyRecord *s = gpOpenSurvey.load();
@@ -356,41 +393,24 @@ int SURVEYS_GetTestSummary(TestSummary *summary)
         FMDTestRecord t;
         memset(&t, 0, sizeof t);
         LIST_GetItem(s->hTestList, &t, i);
-        if (t.iSize != FMD_TEST_RECORD_SIZE)
-            continue;
-        switch (t.iResult) {
-        case FMD_RESULT__NOT_RUN:
-            w.iNotRun++;
-            if (w.iFirstNotRun == 0)
-                w.iFirstNotRun = i;
-            break;
-        case FMD_RESULT__DRY:
-            w.iDry++;
-            w.iCompleted++;
-            break;
-        case FMD_RESULT__FLOODED:
-            w.iFlooded++;
-            w.iCompleted++;
-            break;
-        case FMD_RESULT__PARTIALLY_FLOODED:
-            w.iFlooded++;
-            w.iPartial++;
-            w.iCompleted++;
-            break;
-        case FMD_RESULT__FLOODED_OVERRIDDEN:
-            w.iFlooded++;
-            w.iOverridden++;
-            w.iCompleted++;
-            break;
-        case FMD_RESULT__OBSTRUCTED:
-            w.iObstructed++;
-            break;
-        default:
-            break;
-        }
+        CountTest(&w, t, i);
     }
     *summary = w;
     return FMD_ERR__SUCCESS;
+}
+
+void SURVEYS_SummariseTests(const std::vector<FMDTestRecord> &tests, int32_t unitSerialNumber,
+                            TestSummary *summary)
+{
+    if (!summary)
+        return;
+    TestSummary w;
+    memset(&w, 0, sizeof w);
+    w.iUnitSerialNumber = unitSerialNumber;
+    w.iTests = (int32_t)tests.size();
+    for (size_t i = 0; i < tests.size(); i++)
+        CountTest(&w, tests[i], (int)i + 1);
+    *summary = w;
 }
 
 // ---- insert cursor -------------------------------------------------------------
@@ -1211,9 +1231,10 @@ int SURVEYS_ReadFromFile(const char *path)
     return result;
 }
 
-// A copy of the open survey for a save: its header and every test.
 static bool CopyOpenSurvey(SurveyRecord *header, std::vector<FMDTestRecord> *tests)
 {
+    if (!header || !tests)
+        return false;
     SurveyRecord *s = gpOpenSurvey.load();
     if (!s)
         return false;
@@ -1224,6 +1245,11 @@ static bool CopyOpenSurvey(SurveyRecord *header, std::vector<FMDTestRecord> *tes
     for (int i = 0; i < n; i++)
         LIST_GetItem(s->hTestList, &(*tests)[(size_t)i], i + 1);
     return true;
+}
+
+int SURVEYS_CopyOpenSurvey(SurveyRecord *header, std::vector<FMDTestRecord> *tests)
+{
+    return CopyOpenSurvey(header, tests) ? 0 : FMD_ERR__LIST_EMPTY;
 }
 
 // The saved copy is what is open: the unsaved mark goes.

@@ -40,6 +40,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <vector>
+
 #include "operation/FMDTest.h"
 
 #define SURVEY_FILE_NAME_LEN 256
@@ -170,9 +172,19 @@ int SURVEYS_GetTest(int position, FMDTestRecord *test);
 // The open survey's SurveyType; 0 without one.
 int SURVEYS_GetSurveyType(void);
 
+// A copy of the open survey for a job that must not read the live one (a
+// save, a report): its details (list handle 0) and every test in order.
+// Main thread. 0, 15 without a survey or destination.
+int SURVEYS_CopyOpenSurvey(SurveyRecord *header, std::vector<FMDTestRecord> *tests);
+
 // Fills summary from the open survey. Returns 0 (also, writing nothing,
 // without a survey or destination).
 int SURVEYS_GetTestSummary(TestSummary *summary);
+
+// The same counts over a copy of the tests (a report job's), with the given
+// unit serial number. Any thread.
+void SURVEYS_SummariseTests(const std::vector<FMDTestRecord> &tests, int32_t unitSerialNumber,
+                            TestSummary *summary);
 
 // ---- insert cursor, logging and row actions (main thread) ----
 

@@ -52,6 +52,31 @@ TEST_F(SurveyStore, SummaryCountsEachResult)
         EXPECT_EQ(f.got, f.want) << f.name;
 }
 
+TEST_F(SurveyStore, ACopyForAJobHoldsTheDetailsAndEveryTestAndCountsTheSame)
+{
+    gAppStatus.sStatus.iSerialNumber = 77;
+    FillSurvey({MakeTest(DRY, "A"), MakeTest(NR, "B"), MakeTest(PF, "C"), MakeTest(OB, "D")});
+    SurveyRecord header;
+    std::vector<FMDTestRecord> tests;
+    ASSERT_EQ(SURVEYS_CopyOpenSurvey(&header, &tests), 0);
+    EXPECT_STREQ(header.acTitle, SURVEY_Get()->acTitle);
+    EXPECT_EQ(+header.hTestList, 0) << "the copy shares no list with the live survey";
+    ASSERT_EQ(tests.size(), 4u);
+    EXPECT_STREQ(tests[2].acID, "C");
+
+    TestSummary live, copy;
+    SURVEYS_GetTestSummary(&live);
+    SURVEYS_SummariseTests(tests, 77, &copy);
+    EXPECT_EQ(std::memcmp(&live, &copy, sizeof live), 0);
+
+    FMDTestRecord later = MakeTest(FL, "E");
+    SURVEYS_AddTestToSurvey(&later);
+    EXPECT_EQ(tests.size(), 4u) << "a test logged afterwards does not reach the copy";
+    EXPECT_EQ(SURVEYS_CopyOpenSurvey(nullptr, &tests), FMD_ERR__LIST_EMPTY);
+    SURVEY_Destroy();
+    EXPECT_EQ(SURVEYS_CopyOpenSurvey(&header, &tests), FMD_ERR__LIST_EMPTY);
+}
+
 TEST_F(SurveyStore, GetTestFollowsTheListPositions)
 {
     FillSurvey({MakeTest(DRY, "A"), MakeTest(FL, "B"), MakeTest(NR, "C")});
