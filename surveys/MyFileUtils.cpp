@@ -1,5 +1,9 @@
 #include "surveys/MyFileUtils.h"
 
+#include "operation/TextStrings.h"
+#include "surveys/MyStringUtils.h"
+
+#include <stdio.h>
 #include <string.h>
 
 static bool IsSeparator(char c)
@@ -57,4 +61,39 @@ const char *MYFILEUTILS_ExtractFilename(const char *path)
 {
     static thread_local char name[MYFILEUTILS_PATH_LEN];
     return Extract(path, false, name);
+}
+
+int MYFILEUTILS_MakeReportFileName(char *out, size_t outSize, const char *surveyFileName, const char *extension,
+                                   time_t when)
+{
+    if (!out || outSize == 0)
+        return FMD_ERR__DATA;
+    const char *ext = extension ? extension : "";
+    size_t nameLength = surveyFileName ? strlen(surveyFileName) : 0;
+    int fallback = snprintf(out, outSize, "*%s", ext);
+    if (fallback < 0 || (size_t)fallback >= outSize) {
+        out[0] = '\0';
+        return FMD_ERR__DATA;
+    }
+    if (nameLength <= 5)
+        return FMD_ERR__SUCCESS;
+
+    struct tm local;
+#ifdef _WIN32
+    if (localtime_s(&local, &when) != 0)
+        return FMD_ERR__DATA;
+#else
+    if (!localtime_r(&when, &local))
+        return FMD_ERR__DATA;
+#endif
+    char stamp[32];
+    size_t stampLength = strftime(stamp, sizeof stamp, "_%d%m%y_%H%M", &local);
+    if (stampLength == 0)
+        return FMD_ERR__DATA;
+    size_t suffix = stampLength + strlen(ext);
+    if (suffix >= outSize)
+        return FMD_ERR__DATA;
+    size_t stem = STRING_CutLength(surveyFileName, nameLength - 4, outSize - 1 - suffix);
+    snprintf(out, outSize, "%.*s%s%s", (int)stem, surveyFileName, stamp, ext);
+    return FMD_ERR__SUCCESS;
 }

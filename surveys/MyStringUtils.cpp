@@ -28,6 +28,34 @@ static size_t ColumnLetters(char *out, long long column)
     return n;
 }
 
+size_t STRING_CutLength(const char *text, size_t length, size_t keep)
+{
+    if (!text || length <= keep)
+        return text ? length : 0;
+    // Back up over continuation bytes to the lead byte of the character that
+    // would be split, and drop it too.
+    size_t i = keep;
+    while (i > 0 && ((unsigned char)text[i] & 0xC0) == 0x80)
+        i--;
+    return i;
+}
+
+int STRING_CopyText(char *field, size_t width, const char *text)
+{
+    if (!field || width == 0)
+        return 0;
+    size_t length = text ? strnlen(text, width) : 0;
+    int cut = 0;
+    if (length >= width) {
+        length = STRING_CutLength(text, length, width - 1);
+        cut = 1;
+    }
+    memset(field, 0, width);
+    if (length)
+        memcpy(field, text, length);
+    return cut;
+}
+
 int STRING_CoordsToExcelCellRef(char *out, size_t outSize, int row, int column)
 {
     if (!out || outSize == 0)

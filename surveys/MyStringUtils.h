@@ -25,6 +25,15 @@ const char *RowColToExcelCell(int row, int column);
 // bytes). Returns 0, or 4 for a column outside that range (nothing written).
 int STRING_ColumnNumberToLetter(char *out, int column);
 
+// Length of the longest start of text (length bytes) that fits keep bytes
+// without cutting a UTF-8 character in two.
+size_t STRING_CutLength(const char *text, size_t length, size_t keep);
+
+// text into a fixed field of width bytes: cut to width - 1 bytes on a
+// character boundary, terminated, the rest zero-filled. A null text gives the
+// empty text. Returns 1 when the text was cut, else 0.
+int STRING_CopyText(char *field, size_t width, const char *text);
+
 // text when it is non-null and not empty, else replacement.
 const char *STRING_RepIfNull(const char *text, const char *replacement);
 

@@ -1,5 +1,10 @@
 #include "surveys/MyFileUtils.h"
 
+#include "operation/TextStrings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -48,4 +53,35 @@ TEST(MyFileUtils, EachThreadKeepsItsOwnResult)
     std::thread other([] { MYFILEUTILS_ExtractFilename("/worker/other-thread.osf"); });
     other.join();
     EXPECT_STREQ(mine, "thread.osf");
+}
+
+TEST(MyFileUtils, ReportFileNamesCarryTheTimeAndAlwaysFit)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const time_t when = 1551621900; // 3 March 2019 14:05 UTC
+    const std::string longName(300, 'n');
+    const struct { const char *name; size_t room; const char *ext; const char *want; int code; } cases[] = {
+        {"North Jacket.osf", 260, ".pdf", "North Jacket_030319_1405.pdf", 0},
+        {"North Jacket.osf", 260, ".xlsx", "North Jacket_030319_1405.xlsx", 0},
+        {"a.osf", 260, ".pdf", "*.pdf", 0},      // 5 characters or fewer
+        {"", 260, ".pdf", "*.pdf", 0},           // never saved
+        {nullptr, 260, ".pdf", "*.pdf", 0},
+        {"ab.osf", 260, ".pdf", "ab_030319_1405.pdf", 0},
+        {"North Jacket.osf", 20, ".pdf", "Nor_030319_1405.pdf", 0}, // the name gives way, not the time
+        {"Platform \xC3\xA9.osf", 27, ".pdf", "Platform _030319_1405.pdf", 0}, // never half a character
+        {"North Jacket.osf", 16, ".pdf", "*.pdf", FMD_ERR__DATA},
+        {"North Jacket.osf", 5, ".pdf", "", FMD_ERR__DATA},
+    };
+    for (const auto &c : cases) {
+        char out[260];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(MYFILEUTILS_MakeReportFileName(out, c.room, c.name, c.ext, when), c.code) << c.want;
+        EXPECT_STREQ(out, c.want);
+        EXPECT_LT(std::strlen(out), c.room);
+    }
+    char out[260];
+    EXPECT_EQ(MYFILEUTILS_MakeReportFileName(out, sizeof out, longName.c_str(), ".pdf", when), 0);
+    EXPECT_EQ(std::strlen(out), 259u) << "a 300-character name is cut to fit";
+    EXPECT_EQ(std::string(out).substr(259 - 16), "_030319_1405.pdf");
 }

@@ -45,6 +45,30 @@ TEST(MyStringUtils, ReplacementForEmptyTexts)
     EXPECT_STREQ(STRING_RepIfNull(nullptr, "-"), "-");
 }
 
+TEST(MyStringUtils, FixedFieldsAreCutOnACharacterBoundaryAndZeroFilled)
+{
+    // "\xC3\xA9" is one two-byte character, "\xE2\x82\xAC" one of three.
+    const struct { const char *text; size_t width; const char *want; int cut; } cases[] = {
+        {"abc", 8, "abc", 0},
+        {"abcdefgh", 8, "abcdefg", 1},
+        {"abcdef\xC3\xA9", 8, "abcdef", 1},       // the two-byte character would be split
+        {"abcde\xC3\xA9", 8, "abcde\xC3\xA9", 0}, // fits exactly with its terminator
+        {"ab\xE2\x82\xAC", 5, "ab", 1},
+        {"ab\xE2\x82\xAC", 6, "ab\xE2\x82\xAC", 0},
+        {"", 4, "", 0},
+        {nullptr, 4, "", 0},
+    };
+    for (const auto &c : cases) {
+        char field[16];
+        std::memset(field, 'x', sizeof field);
+        EXPECT_EQ(STRING_CopyText(field, c.width, c.text), c.cut) << c.want;
+        EXPECT_STREQ(field, c.want);
+        for (size_t i = std::strlen(field); i < c.width; i++)
+            EXPECT_EQ(field[i], 0) << "zero-filled at " << i;
+        EXPECT_EQ(field[c.width], 'x') << "nothing written past the field";
+    }
+}
+
 TEST(MyStringUtils, CellReferenceShapes)
 {
     const struct { const char *text; int valid; int parsed; int row, column; } cases[] = {
