@@ -4,6 +4,9 @@
 // against the link itself: 115200 baud 8N1 carries at most 11,520 bytes/s,
 // that is "link_frames_per_s" frames of the kind; "link_headroom" is how
 // many such saturated links one core keeps up with (1 would be just enough).
+// The result lines set each kind's decode throughput against that byte rate.
+#include "BenchCollect.h"
+#include "BenchReport.h"
 #include "link/RxMessageHandler.h"
 #include "link/SerBufIF.h"
 #include "link/crc16.h"
@@ -104,4 +107,29 @@ BENCHMARK(BM_SystemTestStatus);
 BENCHMARK(BM_ParamsFMD);
 BENCHMARK(BM_Crc4096);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::Collector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    benchmark::Shutdown();
+    const struct {
+        const char *benchmark, *figure;
+        uint16_t length;
+    } kinds[] = {
+        {"BM_Status", "check and decode throughput, STATUS", STATUS_LENGTH},
+        {"BM_FMDResults", "check and decode throughput, FMD_RESULTS", FMD_RESULTS_LENGTH},
+        {"BM_SystemTestResults", "check and decode throughput, SYSTEMTEST_RESULTS", SYSTEMTEST_RESULTS_LENGTH},
+        {"BM_SystemTestStatus", "check and decode throughput, SYSTEMTEST_STATUS", SYSTEMTEST_STATUS_LENGTH},
+        {"BM_ParamsFMD", "check and decode throughput, PARAMS_FMD", PARAMS_FMD_LENGTH},
+    };
+    for (const auto &k : kinds) {
+        double seconds = runs.Seconds(k.benchmark);
+        if (seconds <= 0)
+            continue;
+        double kBps = k.length / seconds / 1000.0;
+        bench::Report(k.figure, kBps, "kB/s", "the link's byte rate, 115200 baud 8N1", kLinkBytesPerSecond / 1000.0,
+                      ">= 1x", kBps >= kLinkBytesPerSecond / 1000.0);
+    }
+    return 0;
+}

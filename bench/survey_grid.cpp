@@ -1,7 +1,11 @@
 // Refilling the survey grid of the main window with 5,000 tests (offscreen):
 // what every change to a large survey costs the operator. Every column is
 // shown, the results vary so the Result cells take their colours, and one
-// row carries the insert cursor.
+// row carries the insert cursor. The anchor, in the same run, is a bare table
+// control of the platform layer refilled with as many rows of ten texts.
+#include "BenchCollect.h"
+#include "BenchReport.h"
+#include "BenchTableFill.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
@@ -74,6 +78,15 @@ void BM_SurveyGridRefill5000Tests(benchmark::State &state)
 }
 BENCHMARK(BM_SurveyGridRefill5000Tests)->Unit(benchmark::kMillisecond);
 
+void BM_LayerTableRefill5000Rows(benchmark::State &state)
+{
+    SetUpGrid();
+    int panel = bench::TablePanel();
+    for (auto _ : state)
+        bench::FillLayerTable(panel, kTests);
+}
+BENCHMARK(BM_LayerTableRefill5000Rows)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +95,12 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Collector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
+    double grid = runs.Ms("BM_SurveyGridRefill5000Tests"), table = runs.Ms("BM_LayerTableRefill5000Rows");
+    if (grid > 0 && table > 0)
+        bench::Report("survey grid refill, 5,000 tests", grid, "ms", "bare table control refill, 5,000 rows", table,
+                      "none set", -1);
     return 0;
 }

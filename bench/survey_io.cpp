@@ -1,7 +1,10 @@
 // Opening and saving a survey of 5,000 tests (about 14 MB) against copying
 // the same file, in the same run and on the same disk. The save replaces the
-// file through a temporary file and syncs it to disk, so it is also measured
-// against a copy that is synced the same way.
+// file through a temporary file and syncs it to disk, so it is measured
+// against a copy made durable the same way (temporary file synced, renamed
+// over the target, folder synced); the open against a plain copy.
+#include "BenchCollect.h"
+#include "BenchReport.h"
 #include "operation/FMDTest.h"
 #include "surveys/Surveys.h"
 
@@ -9,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +79,11 @@ void SyncedCopy(const std::string &from, const std::string &to)
         std::fclose(f);
     }
     fs::rename(temp, to);
+    int folder = open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
 }
 
 void BM_SaveSurvey(benchmark::State &state)
@@ -128,8 +137,16 @@ BENCHMARK(BM_CopyFileSynced)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Collector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
+    double save = runs.Ms("BM_SaveSurvey"), synced = runs.Ms("BM_CopyFileSynced");
+    double open = runs.Ms("BM_OpenSurvey"), copy = runs.Ms("BM_CopyFile");
+    if (save > 0 && synced > 0)
+        bench::Report("survey save, 5,000 tests", save, "ms", "synced copy of the same bytes", synced, "<= 1.5x",
+                      save <= 1.5 * synced);
+    if (open > 0 && copy > 0)
+        bench::Report("survey open, 5,000 tests", open, "ms", "plain copy of the file", copy, "<= 1x", open <= copy);
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     return 0;

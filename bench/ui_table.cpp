@@ -1,67 +1,69 @@
 // Refilling a table control of ten columns with 5,000 rows, hidden while it
 // is filled, each row written with one range call and one coloured cell per
-// row: what the survey grid does after every change to a large survey.
-#include "platform/ui/UI.h"
+// row: what the survey grid does after every change to a large survey. The
+// anchor is the same refill done on Qt alone, with its standard item model
+// and table view, in the same run.
+#include "BenchCollect.h"
+#include "BenchReport.h"
+#include "BenchTableFill.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
-#include <vector>
+#include <memory>
 
 namespace {
 
 constexpr int kRows = 5000;
-constexpr int kColumns = 10;
-
-const UIControlDef kControls[] = {
-    {2, UI_CTRL_TABLE, "", 10, 10, 900, 500},
-};
-const UIPanelDef kPanels[] = {
-    {1, "Table bench", 0, 0, 920, 520, nullptr, kControls, UI_COUNT(kControls)},
-};
-
-int Panel()
-{
-    static int panel = [] {
-        UI_RegisterPanelFile("BenchTableUI", kPanels, UI_COUNT(kPanels));
-        int p = UI_LoadPanel(0, "BenchTableUI", 1);
-        UI_InsertTableColumns(p, 2, UI_TABLE_END, kColumns);
-        UI_SetTableColumnAttributeInt(p, 2, UI_TABLE_ALL, UI_ATTR_TEXT_BGCOLOR, 0x404040);
-        UI_SetTableColumnAttributeInt(p, 2, UI_TABLE_ALL, UI_ATTR_TEXT_COLOR, 0xFFFFFF);
-        UI_DisplayPanel(p);
-        UI_ProcessSystemEvents();
-        return p;
-    }();
-    return panel;
-}
 
 void BM_TableRefill5000Rows(benchmark::State &state)
 {
-    int panel = Panel();
-    std::vector<std::string> texts(kColumns);
-    std::vector<const char *> values(kColumns);
-    for (auto _ : state) {
-        UI_SetCtrlAttributeInt(panel, 2, UI_ATTR_VISIBLE, 0);
-        UI_DeleteTableRows(panel, 2, 1, UI_TABLE_ALL);
-        for (int r = 1; r <= kRows; r++) {
-            UI_InsertTableRows(panel, 2, UI_TABLE_END, 1);
-            UI_SetTableRowAttributeString(panel, 2, r, UI_ATTR_LABEL_TEXT, std::to_string(r).c_str());
-            for (int c = 0; c < kColumns; c++) {
-                texts[(size_t)c] = "Location " + std::to_string(r) + "/" + std::to_string(c);
-                values[(size_t)c] = texts[(size_t)c].c_str();
-            }
-            UI_SetTableCellRangeVals(panel, 2, r, 1, 1, kColumns, values.data());
-            UI_SetTableCellAttributeInt(panel, 2, r, 8, UI_ATTR_TEXT_BGCOLOR, 0x00FF00);
-        }
-        UI_SetActiveTableCell(panel, 2, kRows, 1);
-        UI_SetCtrlAttributeInt(panel, 2, UI_ATTR_VISIBLE, 1);
-        UI_ProcessDrawEvents();
-    }
+    int panel = bench::TablePanel();
+    for (auto _ : state)
+        bench::FillLayerTable(panel, kRows);
 }
 BENCHMARK(BM_TableRefill5000Rows)->Unit(benchmark::kMillisecond);
+
+// The same rows straight into a QStandardItemModel shown by a QTableView.
+void BM_QtTableRefill5000Rows(benchmark::State &state)
+{
+    static std::unique_ptr<QTableView> view;
+    static QStandardItemModel *model = nullptr;
+    if (!view) {
+        view.reset(new QTableView);
+        model = new QStandardItemModel(0, bench::kTableColumns, view.get());
+        view->setModel(model);
+        view->resize(900, 500);
+        view->show();
+        QApplication::processEvents();
+    }
+    const QBrush grey(QColor(0x40, 0x40, 0x40)), green(QColor(0x00, 0xFF, 0x00)), white(Qt::white);
+    for (auto _ : state) {
+        view->setVisible(false);
+        model->removeRows(0, model->rowCount());
+        for (int r = 1; r <= kRows; r++) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < bench::kTableColumns; c++) {
+                QStandardItem *item = new QStandardItem(QString::fromStdString(bench::CellText(r, c)));
+                item->setBackground(c == 7 ? green : grey);
+                item->setForeground(white);
+                items.append(item);
+            }
+            model->appendRow(items);
+            model->setHeaderData(r - 1, Qt::Vertical, QString::number(r));
+        }
+        view->setCurrentIndex(model->index(kRows - 1, 0));
+        view->setVisible(true);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_QtTableRefill5000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -71,7 +73,12 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Collector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
+    double layer = runs.Ms("BM_TableRefill5000Rows"), qt = runs.Ms("BM_QtTableRefill5000Rows");
+    if (layer > 0 && qt > 0)
+        bench::Report("table control refill, 5,000 rows x 10 columns", layer, "ms",
+                      "the same refill on Qt's item model and view", qt, "none set", -1);
     return 0;
 }
