@@ -19,6 +19,9 @@ namespace bench {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the output goes to logs and the result lines are grepped.
+    Collector() : benchmark::ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {

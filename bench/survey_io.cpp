@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -132,6 +135,28 @@ void BM_CopyFileSynced(benchmark::State &state)
 }
 BENCHMARK(BM_CopyFileSynced)->Unit(benchmark::kMillisecond);
 
+// The result lines: each figure and its anchor measured in turns, round by
+// round, and the median of each taken, so that what other work on the disk
+// does to one of them it does to the other as well.
+template <typename A, typename B>
+void Interleaved(int rounds, A figure, B anchor, double *figureMs, double *anchorMs)
+{
+    std::vector<double> f, a;
+    for (int i = 0; i < rounds; i++) {
+        auto t0 = std::chrono::steady_clock::now();
+        figure();
+        auto t1 = std::chrono::steady_clock::now();
+        anchor();
+        auto t2 = std::chrono::steady_clock::now();
+        f.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        a.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    std::sort(f.begin(), f.end());
+    std::sort(a.begin(), a.end());
+    *figureMs = f[f.size() / 2];
+    *anchorMs = a[a.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,13 +165,21 @@ int main(int argc, char **argv)
     bench::Collector runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
-    double save = runs.Ms("BM_SaveSurvey"), synced = runs.Ms("BM_CopyFileSynced");
-    double open = runs.Ms("BM_OpenSurvey"), copy = runs.Ms("BM_CopyFile");
-    if (save > 0 && synced > 0)
-        bench::Report("survey save, 5,000 tests", save, "ms", "synced copy of the same bytes", synced, "<= 1.5x",
-                      save <= 1.5 * synced);
-    if (open > 0 && copy > 0)
-        bench::Report("survey open, 5,000 tests", open, "ms", "plain copy of the file", copy, "<= 1x", open <= copy);
+
+    MakeSurvey();
+    const int rounds = 15;
+    std::string from = SurveyPath(), saved = (Folder() / "saved.osf").string();
+    std::string copy = (Folder() / "copy.osf").string(), synced = (Folder() / "copy-synced.osf").string();
+    double saveMs = 0, syncedMs = 0, openMs = 0, copyMs = 0;
+    Interleaved(
+        rounds, [&] { SURVEYS_WriteToFile(saved.c_str()); }, [&] { SyncedCopy(from, synced); }, &saveMs, &syncedMs);
+    Interleaved(
+        rounds, [&] { SURVEYS_ReadFromFile(from.c_str()); },
+        [&] { fs::copy_file(from, copy, fs::copy_options::overwrite_existing); }, &openMs, &copyMs);
+    bench::Report("survey save, 5,000 tests", saveMs, "ms", "synced copy of the same bytes", syncedMs, "<= 1.5x",
+                  saveMs <= 1.5 * syncedMs);
+    bench::Report("survey open, 5,000 tests", openMs, "ms", "plain copy of the file", copyMs, "<= 1x",
+                  openMs <= copyMs);
     std::error_code ec;
     fs::remove_all(Folder(), ec);
     return 0;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kRows = 5000;
+// Goes before the application does.
+std::unique_ptr<QTableView> gView;
 
 void BM_TableRefill5000Rows(benchmark::State &state)
 {
@@ -33,19 +35,18 @@ BENCHMARK(BM_TableRefill5000Rows)->Unit(benchmark::kMillisecond);
 // The same rows straight into a QStandardItemModel shown by a QTableView.
 void BM_QtTableRefill5000Rows(benchmark::State &state)
 {
-    static std::unique_ptr<QTableView> view;
     static QStandardItemModel *model = nullptr;
-    if (!view) {
-        view.reset(new QTableView);
-        model = new QStandardItemModel(0, bench::kTableColumns, view.get());
-        view->setModel(model);
-        view->resize(900, 500);
-        view->show();
+    if (!gView) {
+        gView.reset(new QTableView);
+        model = new QStandardItemModel(0, bench::kTableColumns, gView.get());
+        gView->setModel(model);
+        gView->resize(900, 500);
+        gView->show();
         QApplication::processEvents();
     }
     const QBrush grey(QColor(0x40, 0x40, 0x40)), green(QColor(0x00, 0xFF, 0x00)), white(Qt::white);
     for (auto _ : state) {
-        view->setVisible(false);
+        gView->setVisible(false);
         model->removeRows(0, model->rowCount());
         for (int r = 1; r <= kRows; r++) {
             QList<QStandardItem *> items;
@@ -58,8 +59,8 @@ void BM_QtTableRefill5000Rows(benchmark::State &state)
             model->appendRow(items);
             model->setHeaderData(r - 1, Qt::Vertical, QString::number(r));
         }
-        view->setCurrentIndex(model->index(kRows - 1, 0));
-        view->setVisible(true);
+        gView->setCurrentIndex(model->index(kRows - 1, 0));
+        gView->setVisible(true);
         QApplication::processEvents();
     }
 }
@@ -76,6 +77,7 @@ int main(int argc, char **argv)
     bench::Collector runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     benchmark::Shutdown();
+    gView.reset();
     double layer = runs.Ms("BM_TableRefill5000Rows"), qt = runs.Ms("BM_QtTableRefill5000Rows");
     if (layer > 0 && qt > 0)
         bench::Report("table control refill, 5,000 rows x 10 columns", layer, "ms",

@@ -1178,6 +1178,9 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
     }
 
     int n = header.iNumberOfTests;
+    // Room for the tests the file can hold, so a large survey is not moved
+    // in memory as it grows; the header's count alone is not trusted.
+    LIST_Reserve(s->hTestList, n < k ? n : k);
     if (n == 0) {
         LogPrintf("SURVEYS_ReadFromFile :: Survey Is Empty %s", path);
         result = FMD_ERR__SURVEY_IS_EMPTY;

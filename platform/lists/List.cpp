@@ -115,6 +115,24 @@ int LIST_GetItem(int list, void *itemDest, int position)
     });
 }
 
+int LIST_Reserve(int list, int items)
+{
+    auto l = findList(list);
+    if (!l)
+        return LIST_ERR_INVALID_HANDLE;
+    if (items <= 0)
+        return LIST_OK;
+    std::lock_guard<std::mutex> guard(l->lock);
+    try {
+        l->bytes.reserve((size_t)items * l->itemSize);
+    } catch (const std::bad_alloc &) {
+        return LIST_ERR_OUT_OF_MEMORY;
+    } catch (const std::length_error &) {
+        return LIST_ERR_OUT_OF_MEMORY;
+    }
+    return LIST_OK;
+}
+
 int LIST_InsertItem(int list, const void *item, int position)
 {
     auto l = findList(list);

@@ -47,4 +47,9 @@ int LIST_ReplaceItem(int list, const void *item, int position);
 // Removes the item at position; itemDest (output, may be null) gets it first.
 int LIST_RemoveItem(int list, void *itemDest, int position);
 
+// Makes room for items items, so that a list filled up to that many is not
+// moved in memory on the way (filling a large list item by item). Changes no
+// item. Returns 0, LIST_ERR_INVALID_HANDLE, or LIST_ERR_OUT_OF_MEMORY.
+int LIST_Reserve(int list, int items);
+
 #endif

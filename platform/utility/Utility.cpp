@@ -287,12 +287,33 @@ int UTIL_RenameReplace(const char *sourcePath, const char *targetPath)
 #endif
 }
 
-// Atomic files: a temporary file beside the target, by handle.
+// Atomic files: a temporary file beside the target, by handle. Writes are
+// gathered and handed to the system a megabyte at a time: many small
+// writes make the file system lay the file out in more pieces, which makes
+// the sync before the rename slower.
+#define ATOMIC_FILE_CHUNK (1u << 20)
 struct AtomicFile {
     std::unique_ptr<QTemporaryFile> temp;
     QByteArray target;
+    std::vector<char> pending;
     bool failed = false;
 };
+
+static void writePending(AtomicFile &f)
+{
+    const char *p = f.pending.data();
+    size_t size = f.pending.size();
+    while (size > 0 && !f.failed) {
+        qint64 n = f.temp->write(p, (qint64)size);
+        if (n <= 0)
+            f.failed = true;
+        else {
+            p += n;
+            size -= (size_t)n;
+        }
+    }
+    f.pending.clear();
+}
 static std::mutex gAtomicLock;
 static std::map<int, std::shared_ptr<AtomicFile>> gAtomicFiles;
 static int gAtomicLastHandle = 0;
@@ -348,16 +369,14 @@ int UTIL_AtomicFileWrite(int fileHandle, const void *data, size_t size)
         return f->failed ? UTIL_ERR_IO : UTIL_OK;
     if (!data)
         return UTIL_ERR_INVALID_ARGUMENT;
+    if (f->failed)
+        return UTIL_ERR_IO;
+    if (f->pending.capacity() < ATOMIC_FILE_CHUNK)
+        f->pending.reserve(ATOMIC_FILE_CHUNK);
     const char *p = (const char *)data;
-    while (size > 0 && !f->failed) {
-        qint64 n = f->temp->write(p, (qint64)size);
-        if (n <= 0)
-            f->failed = true;
-        else {
-            p += n;
-            size -= (size_t)n;
-        }
-    }
+    f->pending.insert(f->pending.end(), p, p + size);
+    if (f->pending.size() >= ATOMIC_FILE_CHUNK)
+        writePending(*f);
     return f->failed ? UTIL_ERR_IO : UTIL_OK;
 }
 
@@ -390,6 +409,7 @@ int UTIL_AtomicFileCommit(int fileHandle)
     auto f = takeAtomic(fileHandle, true);
     if (!f)
         return UTIL_ERR_INVALID_HANDLE;
+    writePending(*f);
     if (f->failed || !f->temp->flush() || !syncToDisk(*f->temp))
         return UTIL_ERR_IO;  // the temporary file goes with f; the target stays
     QByteArray tempPath = f->temp->fileName().toUtf8();

@@ -165,6 +165,19 @@ TEST(ListTest, ItemsAreCopiesAndDisposedHandlesFail)
     LIST_Dispose(other);
 }
 
+TEST(ListTest, ReserveChangesNoItem)
+{
+    int list = threeItems();
+    EXPECT_EQ(LIST_OK, LIST_Reserve(list, 5000));
+    EXPECT_EQ(LIST_OK, LIST_Reserve(list, 0));
+    EXPECT_EQ((std::vector<int>{10, 20, 30}), numbers(list));
+    Item it = make(40);
+    EXPECT_EQ(LIST_OK, LIST_InsertItem(list, &it, LIST_END));
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 40}), numbers(list));
+    LIST_Dispose(list);
+    EXPECT_EQ(LIST_ERR_INVALID_HANDLE, LIST_Reserve(list, 10));
+}
+
 TEST(ListTest, LargeItemsGrowAndReadBackWhileAnotherThreadReads)
 {
     // The survey's test list: items of a few kilobytes, read by a job thread

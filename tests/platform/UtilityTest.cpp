@@ -225,6 +225,33 @@ TEST(UtilityTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
     EXPECT_EQ("", readFile(target));
 }
 
+// Writes are gathered before they reach the system: what a commit puts in
+// place is every byte, in order, however the writes were cut; an abort after
+// more than one gathered chunk still leaves the old file alone.
+TEST(UtilityTest, AtomicWriteOfManySmallPiecesCommitsEveryByteInOrder)
+{
+    QTemporaryDir dir;
+    std::string target = pathIn(dir, "survey.osf");
+    ASSERT_EQ(UTIL_OK, UTIL_WriteFileAtomic(target.c_str(), "old", 3));
+    std::string expected;
+    int handle = 0;
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileOpen(target.c_str(), &handle));
+    for (int i = 0; expected.size() < 3u * 1024 * 1024; i++) {
+        std::string piece(1 + (size_t)(i * 7919) % 2839, (char)('a' + i % 26));
+        ASSERT_EQ(UTIL_OK, UTIL_AtomicFileWrite(handle, piece.data(), piece.size()));
+        expected += piece;
+    }
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileCommit(handle));
+    EXPECT_TRUE(expected == readFile(target));
+
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileOpen(target.c_str(), &handle));
+    std::string big(2 * 1024 * 1024 + 5, 'z');
+    ASSERT_EQ(UTIL_OK, UTIL_AtomicFileWrite(handle, big.data(), big.size()));
+    UTIL_AtomicFileAbort(handle);
+    EXPECT_TRUE(expected == readFile(target));
+    EXPECT_EQ((QStringList{"survey.osf"}), entries(dir));
+}
+
 TEST(UtilityTest, LaunchAndDesktopOpenPassArgumentsWithoutAShell)
 {
     QTemporaryDir dir;
