@@ -249,6 +249,7 @@ int Run()
         bool open = !(p.revents & (POLLHUP | POLLERR));
         if (open != clientOpen) {
             clientOpen = open;
+            SIMUNIT_SetListening(open);
             SIMLOG_Remark(now - gStart, open ? "port opened" : "port closed");
             if (open) {
                 SIMUNIT_PortOpened(now);
@@ -307,6 +308,11 @@ int main(int argc, char **argv)
     fflush(stdout);
 
     int rc = Run();
+    SimFaultCounts f = SIMUNIT_FaultCounts();
+    char faults[160];
+    snprintf(faults, sizeof faults, "faults crc=%u length=%u unknown=%u drop=%u silence6=%u silence13=%u", f.crc,
+             f.length, f.unknown, f.drop, f.silence6, f.silence13);
+    SIMLOG_Remark(Now() - gStart, faults);
     SIMPORT_Close();
     SIMLOG_Remark(Now() - gStart, "stopped");
     SIMLOG_Close();

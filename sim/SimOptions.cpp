@@ -114,6 +114,20 @@ const Option kOptions[] = {
      [](SimConfig *c, long long i, double, const char *) { c->dropReplies = (int)i; }},
     {"--mismatch", ARG_NONE, " every frame as the RS-232/RS-485 mismatch pattern",
      [](SimConfig *c, long long, double, const char *) { c->mismatch = true; }},
+    {"--fault-seed", ARG_INT, "N  seed of the random faults below (default 1); the same seed gives the same faults",
+     [](SimConfig *c, long long i, double, const char *) { c->faultSeed = (unsigned)i; }},
+    {"--fault-crc", ARG_DOUBLE, "P  chance of a wrong CRC, per frame",
+     [](SimConfig *c, long long, double d, const char *) { c->faultCrc = d; }},
+    {"--fault-length", ARG_DOUBLE, "P  chance of a frame one byte longer or shorter than fixed, per frame",
+     [](SimConfig *c, long long, double d, const char *) { c->faultLength = d; }},
+    {"--fault-unknown", ARG_DOUBLE, "P  chance of a frame of an unknown code after a STATUS, per STATUS",
+     [](SimConfig *c, long long, double d, const char *) { c->faultUnknown = d; }},
+    {"--fault-drop", ARG_DOUBLE, "P  chance that a command that expects a reply is not answered, per command",
+     [](SimConfig *c, long long, double d, const char *) { c->faultDrop = d; }},
+    {"--fault-silence6", ARG_DOUBLE, "P  chance of 6 s without sending anything, per STATUS",
+     [](SimConfig *c, long long, double d, const char *) { c->faultSilence6 = d; }},
+    {"--fault-silence13", ARG_DOUBLE, "P  chance of 13 s without sending anything, per STATUS",
+     [](SimConfig *c, long long, double d, const char *) { c->faultSilence13 = d; }},
 };
 
 void SetDefaults(SimConfig *c)
@@ -148,6 +162,13 @@ void SetDefaults(SimConfig *c)
     c->unknownEvery = 0;
     c->dropReplies = 0;
     c->mismatch = false;
+    c->faultSeed = 1;
+    c->faultCrc = 0;
+    c->faultLength = 0;
+    c->faultUnknown = 0;
+    c->faultDrop = 0;
+    c->faultSilence6 = 0;
+    c->faultSilence13 = 0;
 }
 
 const Scenario *FindScenario(const char *name)
@@ -216,7 +237,9 @@ std::string SIMOPT_Usage()
          "  in_gap=<1 when it began after a whole frame and not during one> after=<that frame's code>\n"
          "  during=<code of a frame still being sent, else 0x0000> tx_frames=<unit frames sent since the port\n"
          "  was opened> tx_status=<of them STATUS> len=<n> crc=<0|1> <decoded fields>\n"
-         "  [factory=1] [dropped=1] [ignored=1]; lines starting with # are remarks\n";
+         "  [factory=1] [dropped=1] [ignored=1]; lines starting with # are remarks\n"
+         "  (each random fault is the remark \"fault <kind>\"; at the end \"faults crc=.. length=.. unknown=..\n"
+         "  drop=.. silence6=.. silence13=..\")\n";
     return u;
 }
 
@@ -286,5 +309,12 @@ int SIMOPT_Parse(int argc, char **argv, SimConfig *cfg, std::string *error)
         *error = "timing and count options must not be negative (periods at least 1)";
         return 2;
     }
+    const double chances[] = {cfg->faultCrc, cfg->faultLength, cfg->faultUnknown,
+                              cfg->faultDrop, cfg->faultSilence6, cfg->faultSilence13};
+    for (double p : chances)
+        if (!(p >= 0.0 && p <= 1.0)) {
+            *error = "fault chances must be 0 to 1";
+            return 2;
+        }
     return 0;
 }

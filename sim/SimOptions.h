@@ -50,6 +50,18 @@ struct SimConfig {
     int unknownEvery;
     int dropReplies;
     bool mismatch;
+
+    // Random faults, each decided by a generator seeded with faultSeed, so
+    // that a run can be replayed. Chances are 0 to 1: per frame sent (CRC,
+    // length), per STATUS (unknown code, silences), per command that expects
+    // a reply (dropped).
+    unsigned faultSeed;
+    double faultCrc;
+    double faultLength;
+    double faultUnknown;
+    double faultDrop;
+    double faultSilence6;
+    double faultSilence13;
 };
 
 // Parses argv into cfg. Returns 0 to run, 1 when help was printed (exit 0),

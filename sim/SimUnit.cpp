@@ -1,7 +1,10 @@
 #include "sim/SimUnit.h"
 
+#include "sim/SimLog.h"
+
 #include <algorithm>
 #include <math.h>
+#include <random>
 #include <string.h>
 
 namespace {
@@ -52,9 +55,40 @@ struct UnitState {
     int16_t stGain;
 
     std::vector<Pending> pending; // one-off replies
+
+    // Random faults.
+    std::mt19937 faults;
+    bool listening;
+    double silentUntil;
+    uint32_t unknownCount;
+    SimFaultCounts injected;
 };
 
 UnitState U;
+
+bool Chance(double p)
+{
+    return p > 0 && U.listening && std::uniform_real_distribution<double>(0.0, 1.0)(U.faults) < p;
+}
+
+void FaultRemark(double now, const char *kind)
+{
+    SIMLOG_Remark(now - U.start, std::string("fault ") + kind);
+}
+
+// Codes no unit message has, each in a frame that is otherwise good.
+SimFrame UnknownFrame()
+{
+    static const uint16_t codes[] = {0x0304, 0x0307, 0x0300, 0x03FF, 0x0401, 0x1301};
+    uint16_t code = codes[U.unknownCount++ % (sizeof codes / sizeof codes[0])];
+    if (code == 0x0304)
+        return SIMFRAME_BuildUnknown0304(U.unknownCount);
+    SimFrame frame = SIMFRAME_Begin(code, (uint16_t)(20 + U.unknownCount % 40));
+    for (size_t i = 7; i + 2 < frame.size(); i++)
+        frame[i] = (uint8_t)(i * 13 + U.unknownCount);
+    SIMFRAME_Seal(frame);
+    return frame;
+}
 
 // A small deterministic noise source, so every run sends the same A-scans.
 uint32_t gNoiseSeed = 12345u;
@@ -321,7 +355,7 @@ std::string OnSetModeSysTest(const SimModeSysTestCommand &c, double now)
 }
 
 // The output stage: the line faults of the scenario.
-void Emit(SimFrame frame, std::vector<SimFrame> *out)
+void Emit(SimFrame frame, double now, std::vector<SimFrame> *out)
 {
     U.frameCount++;
     if (U.cfg.badLengthEvery > 0 && U.frameCount % (uint32_t)U.cfg.badLengthEvery == 0) {
@@ -330,6 +364,16 @@ void Emit(SimFrame frame, std::vector<SimFrame> *out)
     }
     if (U.cfg.badCrcEvery > 0 && U.frameCount % (uint32_t)U.cfg.badCrcEvery == 0)
         frame[frame.size() - 1] ^= 0x5A;
+    if (Chance(U.cfg.faultLength)) {
+        U.injected.length++;
+        frame = SIMFRAME_Resized(frame, (U.injected.length % 2) ? +1 : -1);
+        FaultRemark(now, "length");
+    }
+    if (Chance(U.cfg.faultCrc)) {
+        U.injected.crc++;
+        frame[frame.size() - 1] ^= 0x5A;
+        FaultRemark(now, "crc");
+    }
     if (U.cfg.mismatch)
         frame = SIMFRAME_Mismatched(frame);
     out->push_back(frame);
@@ -337,6 +381,8 @@ void Emit(SimFrame frame, std::vector<SimFrame> *out)
 
 bool Silent(double now)
 {
+    if (now < U.silentUntil)
+        return true;
     return U.cfg.silenceAfter >= 0 && U.firstOpen >= 0 && now >= U.firstOpen + U.cfg.silenceAfter;
 }
 
@@ -362,12 +408,22 @@ void SIMUNIT_Init(const SimConfig &cfg, double now)
     U.calibLeft = -1;
     U.stMode = ST_OFF;
     gNoiseSeed = 12345u;
+    U.faults.seed(cfg.faultSeed);
+    U.listening = false;
+    U.silentUntil = -1;
+    U.unknownCount = 0;
+    U.injected = SimFaultCounts();
 }
 
 void SIMUNIT_PortOpened(double now)
 {
     if (U.firstOpen < 0)
         U.firstOpen = now;
+}
+
+void SIMUNIT_SetListening(bool listening)
+{
+    U.listening = listening;
 }
 
 std::string SIMUNIT_HandleCommand(const uint8_t *frame, size_t length, double now)
@@ -385,6 +441,11 @@ std::string SIMUNIT_HandleCommand(const uint8_t *frame, size_t length, double no
     auto join = [&note](const std::string &more) { return note.empty() ? more : more.empty() ? note : note + " " + more; };
     if (ExpectsReply(code, mode, start) && U.dropsLeft > 0) {
         U.dropsLeft--;
+        return join("dropped=1");
+    }
+    if (ExpectsReply(code, mode, start) && Chance(U.cfg.faultDrop)) {
+        U.injected.drop++;
+        FaultRemark(now, "drop");
         return join("dropped=1");
     }
     U.contactLost = false;
@@ -455,6 +516,23 @@ void SIMUNIT_Poll(double now, std::vector<SimFrame> *out)
             U.calibLeft--;
         if (U.cfg.unknownEvery > 0 && U.statusCount % (uint32_t)U.cfg.unknownEvery == 0)
             due.push_back({U.nextStatus, SIMFRAME_BuildUnknown0304(U.statusCount)});
+        if (!Silent(now)) {
+            if (Chance(U.cfg.faultUnknown)) {
+                U.injected.unknown++;
+                FaultRemark(now, "unknown");
+                due.push_back({U.nextStatus, UnknownFrame()});
+            }
+            // A cable that goes quiet: what falls due meanwhile is lost.
+            if (Chance(U.cfg.faultSilence13)) {
+                U.injected.silence13++;
+                U.silentUntil = now + 13.0;
+                FaultRemark(now, "silence13");
+            } else if (Chance(U.cfg.faultSilence6)) {
+                U.injected.silence6++;
+                U.silentUntil = now + 6.0;
+                FaultRemark(now, "silence6");
+            }
+        }
         // Keep the cadence, but do not burst after a stall.
         U.nextStatus += U.cfg.statusMs / 1000.0;
         if (U.nextStatus < now)
@@ -486,7 +564,7 @@ void SIMUNIT_Poll(double now, std::vector<SimFrame> *out)
     if (Silent(now))
         return;
     for (Pending &p : due)
-        Emit(p.frame, out);
+        Emit(p.frame, now, out);
 }
 
 double SIMUNIT_NextDue()
@@ -501,4 +579,9 @@ double SIMUNIT_NextDue()
     for (const Pending &p : U.pending)
         t = std::min(t, p.due);
     return t;
+}
+
+SimFaultCounts SIMUNIT_FaultCounts()
+{
+    return U.injected;
 }

@@ -19,6 +19,9 @@
 void SIMUNIT_Init(const SimConfig &cfg, double now);
 // The port was opened by a client (the silence clock starts at the first).
 void SIMUNIT_PortOpened(double now);
+// Whether a client has the port open. Random faults are drawn only while one
+// has, so that a seed gives the same faults in the same order each run.
+void SIMUNIT_SetListening(bool listening);
 // Acts on one command whose CRC and length are good. Returns what the log
 // should add about it ("" or words such as "dropped=1").
 std::string SIMUNIT_HandleCommand(const uint8_t *frame, size_t length, double now);
@@ -26,5 +29,11 @@ std::string SIMUNIT_HandleCommand(const uint8_t *frame, size_t length, double no
 void SIMUNIT_Poll(double now, std::vector<SimFrame> *out);
 // The earliest time at which something falls due.
 double SIMUNIT_NextDue();
+
+// The random faults injected so far, by kind.
+struct SimFaultCounts {
+    unsigned crc, length, unknown, drop, silence6, silence13;
+};
+SimFaultCounts SIMUNIT_FaultCounts();
 
 #endif

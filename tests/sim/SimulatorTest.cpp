@@ -4,6 +4,7 @@
 #include "platform/rs232/RS232.h"
 #include "support/FakePorts.h"
 #include "support/SimProcess.h"
+#include "support/UserFolderSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -625,6 +626,49 @@ TEST_F(Simulator, UnknownCodeFollowsEveryStatus)
         ASSERT_TRUE(line.next(&f, 2000));
         EXPECT_EQ(Code(f), 0x0301);
     }
+}
+
+// Random faults: a seed gives the same faults in the same order on every
+// run (another seed others), each one a remark in the log, and the log ends
+// with their count by kind.
+TEST_F(Simulator, RandomFaultsFollowTheirSeedAndAreCounted)
+{
+    auto run = [this](const char *seed, std::string *log) {
+        Start(With(kFast, {"--fault-seed", seed, "--fault-crc", "0.2", "--fault-length", "0.1", "--fault-unknown",
+                           "0.2"}));
+        std::vector<std::string> frames;
+        Bytes f;
+        for (int i = 0; i < 60 && line.next(&f, 2000); i++)
+            frames.push_back(std::to_string(Code(f)) + "/" + std::to_string(f.size()) + (CrcOk(f) ? "" : "/bad"));
+        line.close();
+        EXPECT_EQ(sim.stop(), 0);
+        *log = support::readText(sim.logPath());
+        return frames;
+    };
+    std::string log1, log2, log3;
+    std::vector<std::string> first = run("5", &log1), again = run("5", &log2), other = run("6", &log3);
+    ASSERT_EQ(first.size(), 60u);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    int bad = 0, unknown = 0, resized = 0;
+    for (const std::string &f : first) {
+        bad += f.find("/bad") != std::string::npos;
+        unknown += f.rfind("769/", 0) != 0; // not a STATUS
+        resized += f.rfind("769/", 0) == 0 && f.find("/87") == std::string::npos;
+    }
+    EXPECT_GT(bad, 0);
+    EXPECT_GT(unknown, 0);
+    EXPECT_GT(resized, 0);
+    auto count = [](const std::string &text, const std::string &what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_GE(count(log1, "fault crc\n"), bad);
+    EXPECT_GE(count(log1, "fault unknown\n"), unknown);
+    EXPECT_NE(log1.find("faults crc="), std::string::npos);
+    EXPECT_NE(log1.find(" drop=0 silence6=0 silence13=0"), std::string::npos);
 }
 
 TEST_F(Simulator, SilenceAfterStopsEverythingAfterTheFirstOpen)
