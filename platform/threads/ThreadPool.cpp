@@ -1,6 +1,11 @@
 // Each scheduled function gets a QThread of its own. Jobs live in a table by
 // id; a job's thread object is deleted only after the thread has ended and
 // its id has been released (by the next pool call from any thread).
+//
+// Whoever sees a job's end (a wait that returns, the tidying up) also reads
+// the job's own "done" flag, stored as its function returns: it is what
+// makes everything the function wrote visible to that thread without relying
+// on Qt's internal locking, which tools that check threads cannot see into.
 #include "platform/threads/ThreadPool.h"
 
 #include "platform/threads/ThreadRegistry.h"
@@ -9,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,17 +28,21 @@ class JobThread : public QThread {
 public:
     JobThread(ThreadFunctionPtr fn, void *data) : fn(fn), data(data) {}
     int result = 0;
+    // True once the function has returned and the thread has given up its id.
+    bool ended() const { return isFinished() && done.load(std::memory_order_acquire); }
 
 protected:
     void run() override
     {
         result = fn(data);
         THREADREGISTRY_ForgetCurrentThread();
+        done.store(true, std::memory_order_release);
     }
 
 private:
     ThreadFunctionPtr fn;
     void *data;
+    std::atomic<bool> done{false};
 };
 
 struct Job {
@@ -41,7 +51,7 @@ struct Job {
     ~Job()
     {
         // Only ended threads get here; a running one would abort the program.
-        if (thread && thread->isFinished()) {
+        if (thread && thread->ended()) {
             thread->wait();
             delete thread;
         }
@@ -67,7 +77,7 @@ void reapEnded()
     {
         std::lock_guard<std::mutex> guard(gLock);
         for (auto it = gJobs.begin(); it != gJobs.end();) {
-            if (it->second->released && it->second->thread->isFinished()) {
+            if (it->second->released && it->second->thread->ended()) {
                 ended.push_back(it->second);
                 it = gJobs.erase(it);
             } else {
@@ -122,14 +132,16 @@ int THREADPOOL_WaitForCompletion(int functionId, int options, int timeoutMs)
     if (job->thread == QThread::currentThread())
         return THREADS_ERR_INVALID_ARGUMENT;  // a thread cannot outwait itself
     QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
-    if (!(options & THREADPOOL_WAIT_PROCESS_EVENTS))
-        return job->thread->wait(deadline) ? THREADS_OK : THREADS_ERR_TIMEOUT;
+    if (!(options & THREADPOOL_WAIT_PROCESS_EVENTS)) {
+        // ended() holds once wait() has seen the end; it is read for the flag.
+        return job->thread->wait(deadline) && job->thread->ended() ? THREADS_OK : THREADS_ERR_TIMEOUT;
+    }
     for (;;) {
-        if (job->thread->isFinished())
+        if (job->thread->ended())
             return THREADS_OK;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (deadline.hasExpired())
-            return job->thread->isFinished() ? THREADS_OK : THREADS_ERR_TIMEOUT;
+            return job->thread->ended() ? THREADS_OK : THREADS_ERR_TIMEOUT;
         qint64 slice = deadline.isForever() ? 5 : qMin<qint64>(5, deadline.remainingTime());
         job->thread->wait(QDeadlineTimer(slice));
     }

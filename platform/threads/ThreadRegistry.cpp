@@ -13,6 +13,25 @@
 #include <map>
 #include <mutex>
 
+// A posted call crosses threads through Qt's event queue, whose locking
+// ThreadSanitizer cannot see (Qt is not built with it): the hand-over is
+// announced to it, when it is built in, so that it checks our side only.
+#if defined(__SANITIZE_THREAD__)
+#define REGISTRY_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define REGISTRY_TSAN 1
+#endif
+#endif
+#ifdef REGISTRY_TSAN
+#include <sanitizer/tsan_interface.h>
+#define HANDED_OVER(p) __tsan_release(p)
+#define TAKEN_OVER(p) __tsan_acquire(p)
+#else
+#define HANDED_OVER(p) ((void)(p))
+#define TAKEN_OVER(p) ((void)(p))
+#endif
+
 namespace {
 
 QEvent::Type callEventType()
@@ -36,6 +55,7 @@ class Mailbox : public QObject {
 protected:
     bool event(QEvent *e) override
     {
+        TAKEN_OVER(e);
         if (e->type() == callEventType()) {
             CallEvent *call = static_cast<CallEvent *>(e);
             call->fn(call->arg1, call->arg2);
@@ -92,7 +112,9 @@ int THREADREGISTRY_PostCall(int threadId, ThreadRegistryCallPtr fn, int arg1, un
     auto it = gThreads.find(threadId);
     if (it == gThreads.end() || !fn)
         return THREADS_ERR_INVALID_THREAD;
-    QCoreApplication::postEvent(it->second, new CallEvent(fn, arg1, arg2));
+    CallEvent *call = new CallEvent(fn, arg1, arg2);
+    HANDED_OVER(call);
+    QCoreApplication::postEvent(it->second, call);
     return 0;
 }
 

@@ -42,16 +42,27 @@ void UserFolderSandbox::setDataHome(const std::string &path)
     setenv("XDG_DATA_HOME", path.c_str(), 1);
 }
 
+// In one read of the whole file: byte-wise iterators take seconds over a
+// survey of thousands of tests in a debug build.
 std::vector<uint8_t> readFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::streamoff size = in.tellg();
+    if (size <= 0)
+        return {};
+    std::vector<uint8_t> bytes((size_t)size);
+    in.seekg(0);
+    in.read((char *)bytes.data(), size);
+    bytes.resize((size_t)in.gcount());
+    return bytes;
 }
 
 std::string readText(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void writeFile(const std::string &path, const std::vector<uint8_t> &bytes)
