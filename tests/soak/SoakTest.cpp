@@ -15,10 +15,15 @@
 //   ORVFMD_SOAK_SEED    fault seed (default: from the clock; printed, to replay a run)
 //   ORVFMD_SOAK_FAULTS  simulator options that change the fault mix, e.g.
 //                       "--fault-silence13 0.01 --fault-crc 0"
+//   ORVFMD_SOAK_SCREENSHOT  a PNG of the main window as the soak ends (under
+//                       a display, for looking at the program after the run)
 // scripts/soak runs it with these.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -117,7 +122,7 @@ struct Soak {
     int depth = 0; // actions running (a dialog or a save may wait inside one)
     int previousState = -1;
     int completedAtStart = 0;
-    double testingSince = -1, lastConnect = -100, lastStart = -100;
+    double testingSince = -1, lastConnect = -100, lastStart = -100, readySince = -1;
     bool connected = false, awaitingReconnect = false, setupFilled = false, savedAs = false, exitAsked = false;
     std::vector<std::string> popups;
 };
@@ -199,6 +204,16 @@ int SurveyTests()
     return s ? LIST_NumItems(s->hTestList) : 0;
 }
 
+void SaveScreenshot()
+{
+    const char *path = getenv("ORVFMD_SOAK_SCREENSHOT");
+    if (!path || !*path)
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral("OrvFMD")))
+            w->grab().save(QString::fromUtf8(path), "PNG");
+}
+
 void EndDialogs()
 {
     int setup = TestSetupPanel_GetPanelHandle();
@@ -236,6 +251,8 @@ void Tick()
         s.reconnects++;
     }
     s.previousState = state;
+    if (state != FMD_SYSTEM_STATE__FMDTEST_READY)
+        s.readySince = -1;
 
     if (now > s.deadline && !s.timedOut) {
         s.timedOut = true;
@@ -265,8 +282,12 @@ void Tick()
         return;
 
     if (s.completed >= s.target && state == FMD_SYSTEM_STATE__FMDTEST_READY) {
-        if (!s.exitAsked) {
+        // A moment of quiet first: the last test's Auto Save and display.
+        if (s.readySince < 0)
+            s.readySince = now;
+        if (!s.exitAsked && now - s.readySince > 1.0) {
             s.exitAsked = true;
+            SaveScreenshot();
             Later([] { UI_SimulateMenuItem(MenuBar(), MENUBAR_FILE_EXIT); });
         }
         return;

@@ -249,6 +249,24 @@ void FileSeeds()
     Put("recent_list", "short", Bytes(recent.begin(), recent.begin() + 300));
 }
 
+// Work package files as the import reads them (comma- or semicolon-separated,
+// CR LF line ends), for the work package reader's target.
+void WorkPackageSeeds()
+{
+    auto text = [](const char *t) { return Bytes(t, t + strlen(t)); };
+    Put("work_package", "header-two-points",
+        text("Location,ID,Size,Orientation\r\nL1,T1,1000,VM\r\nL2,T2,1500,hm\r\n"));
+    Put("work_package", "size-bounds",
+        text("A,1,199,VM\r\nB,2,4501,HM\r\nC,3,200,DM\r\nD,4,4500,HDM\r\nE,5,1500.7,VDM\r\nF,6, 800,DIAGONOL\r\n"));
+    Put("work_package", "blank-and-no-separator", text("L1,T1,1000,VM\r\n\r\nno separator here\r\nL2,T2,900,HM"));
+    Put("work_package", "eur", text("L1;T1;1500,5;VM\r\nL2;T2;2000;dm\r\n"));
+    Put("work_package", "lf-only", text("L1,T1,1000,VM\nL2,T2,1500,HM\n"));
+    std::string seventy(70, 'x'), sixtyFour(64, 'y');
+    Put("work_package", "long-fields",
+        text(("L1," + seventy + ",1000,VM\r\n" + sixtyFour + ",T2,1200,HM\r\n").c_str()));
+    Put("work_package", "quotes-and-bytes", text("\"L,1\",T1,1000,VM\r\nL\xC3\xA9,T\x01" "2,1100,VM\r\n"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -262,6 +280,7 @@ int main(int argc, char **argv)
     DecoderSeeds();
     SurveySeeds();
     FileSeeds();
+    WorkPackageSeeds();
     printf("seeds written under %s\n", gRoot.c_str());
     return 0;
 }
