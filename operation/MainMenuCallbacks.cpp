@@ -14,6 +14,7 @@
 #include "operation/dialogs/SystemTestPanel.h"
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowMenu.h"
+#include "reports/ReportEXCEL.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "surveys/RecentSurveyList.h"
@@ -62,8 +63,10 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         SURVEYS_FromMenu_EditDetails();
         break;
     case MENUBAR_FILE_REPORT_PDF:
-    case MENUBAR_FILE_REPORT_EXCEL:
         // The report jobs start here once the report modules exist.
+        break;
+    case MENUBAR_FILE_REPORT_EXCEL:
+        REPORTEXCEL_StartReportJob();
         break;
     case MENUBAR_FILE_IMPORT:
         // The work package import opens here once it exists.
