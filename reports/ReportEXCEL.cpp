@@ -467,6 +467,17 @@ static int FillAndWriteWorkbook(const ExcelReportJob *job)
             break;
     }
 
+    if (leftOut > 0) {
+        // Said while the pop-up still shows the last step; the workbook is written all the same.
+        char text[192];
+        snprintf(text, sizeof text,
+                 "The A-Scan Data sheet is full: it holds %d A-Scans.\r%d A-Scans could not be added.\r\r"
+                 "The workbook is written without them.",
+                 STRING_EXCEL_MAX_COLUMN - 1, leftOut);
+        LogPrintf("REPORTEXCEL_WriteWorkbook :: A-Scan Data full, %d A-Scans left out", leftOut);
+        UI_MessagePopup(kTitle, text);
+    }
+
     char path[UTIL_MAX_PATHNAME_LEN];
     int pathStatus = MakeWorkbookPath(job, path, sizeof path);
     code = pathStatus == UTIL_OK ? EXCELRPT_WorkbookSave(ghWorkbook, path) : EXCELRPT_ERR_WRITE;
@@ -492,13 +503,6 @@ static int FillAndWriteWorkbook(const ExcelReportJob *job)
         LogPrintf("REPORTEXCEL_WriteWorkbook :: window state failed, code %d", code);
         ShowMessage("Error Excel\rCode %d\r", code);
         return FMD_ERR__ACTIVEX;
-    }
-    if (leftOut > 0) {
-        char text[192];
-        snprintf(text, sizeof text,
-                 "The A-Scan Data sheet is full: it holds %d A-Scans.\r%d A-Scans could not be added.",
-                 STRING_EXCEL_MAX_COLUMN - 1, leftOut);
-        UI_MessagePopup(kTitle, text);
     }
     if (EXCELRPT_OpenWorkbookFile(path) != EXCELRPT_OK) {
         char text[UTIL_MAX_PATHNAME_LEN + 128];

@@ -63,6 +63,7 @@ struct App {
 
 struct Fault {
     int skip = 0;
+    int count = 0; // 0: no end
     int code = 0;
 };
 
@@ -85,7 +86,10 @@ int faultFor(int call)
         f.skip--;
         return 0;
     }
-    return f.code;
+    int code = f.code;
+    if (f.count > 0 && --f.count == 0)
+        f.code = 0;
+    return code;
 }
 
 Workbook *findWorkbook(int handle)
@@ -634,12 +638,13 @@ const char *EXCELRPT_GetErrorMessage(int code)
     }
 }
 
-void EXCELRPT_SetFault(int call, int skip, int code)
+void EXCELRPT_SetFault(int call, int skip, int count, int code)
 {
     if (call < 0 || call >= EXCELRPT_CALL__COUNT)
         return;
     std::lock_guard<std::mutex> guard(gLock);
     gFaults[call].skip = skip > 0 ? skip : 0;
+    gFaults[call].count = count > 0 ? count : 0;
     gFaults[call].code = code;
 }
 

@@ -114,9 +114,9 @@ enum ExcelRptCall {
     EXCELRPT_CALL__COUNT
 };
 
-// After `skip` more calls of that kind have run, every further one fails
-// with code and does nothing. Code 0 clears the fault.
-void EXCELRPT_SetFault(int call, int skip, int code);
+// After `skip` more calls of that kind have run, the next `count` calls (0:
+// every further one) fail with code and do nothing. Code 0 clears the fault.
+void EXCELRPT_SetFault(int call, int skip, int count, int code);
 
 // Called after each EXCELRPT_SetCellValue that stored its text, on the
 // caller's thread, outside the layer's lock. Null removes it.

@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         for (int call = 0; call < EXCELRPT_CALL__COUNT; call++)
-            EXCELRPT_SetFault(call, 0, 0);
+            EXCELRPT_SetFault(call, 0, 0, 0);
         EXCELRPT_DiscardObjHandle(mApp);
         unsetenv("ORVFMD_EXCEL_NO_LAUNCH");
         unsetenv("ORVFMD_DESKTOP_OPENER");
@@ -155,8 +155,9 @@ TEST_F(ExcelReportLayer, SheetNamesTheSpreadsheetProgramWouldRefuseAreRefused)
     for (const auto &c : cases) {
         EXPECT_EQ(EXCELRPT_SetWorksheetAttribute(mSheet, EXCELRPT_SHEET_ATTR_NAME, c.name.c_str()), c.result)
             << c.name;
-        if (c.result == EXCELRPT_OK)
+        if (c.result == EXCELRPT_OK) {
             EXPECT_EQ(name(mSheet), c.name);
+        }
     }
     EXPECT_EQ(name(mSheet), "Survey (2019)") << "a refused name leaves the last one";
     EXPECT_EQ(EXCELRPT_SetWorksheetAttribute(mSheet, EXCELRPT_SHEET_ATTR_NAME, "Survey (2019)"), EXCELRPT_OK)
@@ -203,13 +204,18 @@ TEST_F(ExcelReportLayer, BadReferencesValuesAndHandlesAreRefused)
 
 TEST_F(ExcelReportLayer, AnInjectedFaultFailsItsCallsAfterTheSkippedOnes)
 {
-    EXCELRPT_SetFault(EXCELRPT_CALL__SET_CELL_RANGE_ATTRIBUTE, 2, -77);
+    EXCELRPT_SetFault(EXCELRPT_CALL__SET_CELL_RANGE_ATTRIBUTE, 2, 0, -77);
     EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A1", EXCELRPT_RANGE_ATTR_BOLD, 1), EXCELRPT_OK);
     EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A2", EXCELRPT_RANGE_ATTR_BOLD, 1), EXCELRPT_OK);
     EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A3", EXCELRPT_RANGE_ATTR_BOLD, 1), -77);
     EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A4", EXCELRPT_RANGE_ATTR_BOLD, 1), -77);
-    EXCELRPT_SetFault(EXCELRPT_CALL__SET_CELL_RANGE_ATTRIBUTE, 0, 0);
+    EXCELRPT_SetFault(EXCELRPT_CALL__SET_CELL_RANGE_ATTRIBUTE, 0, 0, 0);
     EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A5", EXCELRPT_RANGE_ATTR_BOLD, 1), EXCELRPT_OK);
+    EXCELRPT_SetFault(EXCELRPT_CALL__SET_CELL_RANGE_ATTRIBUTE, 1, 1, -78);
+    EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A6", EXCELRPT_RANGE_ATTR_BOLD, 1), EXCELRPT_OK);
+    EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A7", EXCELRPT_RANGE_ATTR_BOLD, 1), -78);
+    EXPECT_EQ(EXCELRPT_SetCellRangeAttribute(mSheet, "A8", EXCELRPT_RANGE_ATTR_BOLD, 1), EXCELRPT_OK)
+        << "a counted fault ends by itself";
     support::XlsxBook book = saveAndRead();
     ASSERT_TRUE(book.ok) << book.error;
     EXPECT_TRUE(book.sheets[0].cell("A2").bold);

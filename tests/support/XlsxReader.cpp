@@ -13,7 +13,9 @@ namespace support {
 
 namespace {
 
-// Prints {"sheets": [{"name", "cols": [[min, max, width]], "cells": {ref: [text, bold, size, wrap, halign]}}]}.
+// Prints {"sheets": [{"name", "dimension", "cols": [[min, max, width]],
+// "cells": {ref: [text, bold, size, wrap, halign]}}]}; with "outline" only
+// the names and the dimensions, read from the start of each sheet.
 const char kDumpScript[] = R"PY(
 import json, re, sys, zipfile
 import xml.etree.ElementTree as ET
@@ -46,9 +48,16 @@ for xf in styles.find('m:cellXfs', ns):
     xfs.append((bold, size, wrap, halign))
 rels = ET.fromstring(z.read('xl/_rels/workbook.xml.rels'))
 target = {r.get('Id'): r.get('Target') for r in rels}
+outline = len(sys.argv) > 2 and sys.argv[2] == 'outline'
 sheets = []
 for s in ET.fromstring(z.read('xl/workbook.xml')).find('m:sheets', ns):
-    root = ET.fromstring(z.read('xl/' + target[s.get('{%s}id' % R)]))
+    member = 'xl/' + target[s.get('{%s}id' % R)]
+    if outline:
+        head = z.open(member).read(4096).decode('utf-8', 'replace')
+        m = re.search(r'<dimension ref="([A-Z0-9:]+)"', head)
+        sheets.append({'name': s.get('name'), 'cols': [], 'cells': {}, 'dimension': m.group(1) if m else ''})
+        continue
+    root = ET.fromstring(z.read(member))
     cols = []
     cs = root.find('m:cols', ns)
     if cs is not None:
@@ -65,7 +74,9 @@ for s in ET.fromstring(z.read('xl/workbook.xml')).find('m:sheets', ns):
             text = v.text if v is not None and v.text else ''
         bold, size, wrap, halign = xfs[int(c.get('s', '0'))]
         cells[c.get('r')] = [text, bold, size, wrap, halign]
-    sheets.append({'name': s.get('name'), 'cols': cols, 'cells': cells})
+    dim = root.find('m:dimension', ns)
+    sheets.append({'name': s.get('name'), 'cols': cols, 'cells': cells,
+                   'dimension': dim.get('ref') if dim is not None else ''})
 json.dump({'sheets': sheets}, sys.stdout)
 )PY";
 
@@ -102,12 +113,15 @@ double XlsxSheet::width(int column) const
     return it == widths.end() ? 0.0 : it->second;
 }
 
-XlsxBook readXlsx(const std::string &path)
+XlsxBook readXlsx(const std::string &path, bool cells)
 {
     XlsxBook book;
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 QStringList() << QStringLiteral("-c") << QString::fromUtf8(kDumpScript) << QString::fromStdString(path));
+    QStringList arguments;
+    arguments << QStringLiteral("-c") << QString::fromUtf8(kDumpScript) << QString::fromStdString(path);
+    if (!cells)
+        arguments << QStringLiteral("outline");
+    python.start(QStringLiteral("python3"), arguments);
     if (!python.waitForStarted(60000)) {
         book.error = "python3 did not start";
         return book;
@@ -134,6 +148,7 @@ XlsxBook readXlsx(const std::string &path)
         QJsonObject o = s.toObject();
         XlsxSheet sheet;
         sheet.name = o.value(QStringLiteral("name")).toString().toStdString();
+        sheet.dimension = o.value(QStringLiteral("dimension")).toString().toStdString();
         for (const QJsonValue &c : o.value(QStringLiteral("cols")).toArray()) {
             QJsonArray a = c.toArray();
             for (int col = a.at(0).toInt(); col <= a.at(1).toInt(); col++)

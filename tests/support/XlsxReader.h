@@ -27,6 +27,7 @@ struct XlsxCell {
 
 struct XlsxSheet {
     std::string name;
+    std::string dimension;                 // the sheet's own record of its used range ("A1:K21")
     std::map<std::string, XlsxCell> cells; // by reference ("B12")
     std::map<int, double> widths;          // 1-based column -> width in characters
     int maxRow = 0, maxColumn = 0;         // of the cells present
@@ -45,7 +46,9 @@ struct XlsxBook {
     std::vector<XlsxSheet> sheets;
 };
 
-XlsxBook readXlsx(const std::string &path);
+// cells false: only the sheet names and dimensions (for very large files);
+// every member is still checked for damage.
+XlsxBook readXlsx(const std::string &path, bool cells = true);
 
 // "A".."XFD" of a 1-based column and "B12" of (row, column), for the tests'
 // own expectations.
