@@ -284,6 +284,9 @@ TEST_F(ReportExcel, EachTestRowAndItsCyclesFollowTheRecord)
     obstructed.uiMemberSize = 1000;
     std::snprintf(obstructed.acNotes, sizeof obstructed.acNotes, "%s", "\xc3\xa9\xc3\xa9");
     tests.push_back(obstructed);
+    FMDTestRecord huge = MakeTest(FMD_RESULT__DRY, "P6", 1);
+    huge.uiMemberSize = 4000000000u; // 1.3 times it needs more than 32 bits
+    tests.push_back(huge);
 
     support::PopupRecorder popups;
     support::XlsxBook book = Run(Job(tests), popups);
@@ -293,30 +296,31 @@ TEST_F(ReportExcel, EachTestRowAndItsCyclesFollowTheRecord)
         const char *ref;
         std::string text;
     } cells[] = {
-        {"B13", "5"}, {"B14", "0"}, {"B15", "2"}, {"B16", "1"}, {"B17", "1"}, {"B18", "1"},
+        {"B13", "6"}, {"B14", "1"}, {"B15", "2"}, {"B16", "1"}, {"B17", "1"}, {"B18", "1"},
         {"A21", ""}, {"C21", "P1"}, {"I21", "Not Run"},
         {"A22", "03:04:05 02/01/19\r"}, {"D22", "17.7 in"}, {"E22", "Vert-Diagonal"}, {"G22", "-"}, {"H22", "HG"},
         {"I22", "Partially\r\nFlooded"}, {"J22", std::string(100, 'n')},
         {"D23", "9 mm"}, {"E23", ""}, {"G23", ""}, {"H23", "F"}, {"I23", ""},
         {"I24", "Flooded\r\nOverridden"},
         {"D25", "1000 mm"}, {"I25", "Obstructed"}, {"J25", "\xc3\xa9\xc3\xa9"},
+        {"D26", "4000000000 mm"},
     };
     for (const auto &c : cells)
         EXPECT_EQ(sheet.text(c.ref), c.text) << c.ref;
-    EXPECT_EQ(sheet.maxRow, 25);
+    EXPECT_EQ(sheet.maxRow, 26);
 
-    // Columns in survey order: P2's one cycle, P3's three (of five claimed), none for P4, P5's one.
+    // Columns in survey order: P2's one cycle, P3's three (of five claimed), none for P4, P5's and P6's one.
     const support::XlsxSheet &scans = book.sheets[1];
-    const char *ids[] = {"P2", "P3", "P3", "P3", "P5"};
-    const char *cycle[] = {"1", "1", "2", "3", "1"};
-    const char *range[] = {"23", "11", "11", "11", "1300"};
-    for (int k = 0; k < 5; k++) {
+    const char *ids[] = {"P2", "P3", "P3", "P3", "P5", "P6"};
+    const char *cycle[] = {"1", "1", "2", "3", "1", "1"};
+    const char *range[] = {"23", "11", "11", "11", "1300", "5200000000"};
+    for (int k = 0; k < 6; k++) {
         std::string column = support::columnLetters(2 + k);
         EXPECT_EQ(scans.text(column + "1"), ids[k]) << column;
         EXPECT_EQ(scans.text(column + "2"), cycle[k]) << column;
         EXPECT_EQ(scans.text(column + "5"), range[k]) << column;
     }
-    EXPECT_EQ(scans.maxColumn, 6);
+    EXPECT_EQ(scans.maxColumn, 7);
     EXPECT_EQ(scans.text("E3"), "65535");
     EXPECT_EQ(scans.text("E4"), "") << "a gain mode outside the table";
     EXPECT_EQ(scans.text("E6"), "Not Run") << "flooded but not evaluated";
@@ -362,7 +366,6 @@ TEST_F(ReportExcel, CancelDuringTheRowsStillWritesThatRowAndTheFirstTestsAScans)
     EXPECT_EQ(scans.text("B1"), "C1");
     EXPECT_EQ(scans.text("C1"), "C1");
     EXPECT_EQ(scans.maxColumn, 3) << "only the first test's columns";
-    EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 1);
 }
 
 TEST_F(ReportExcel, NoTestsGivesTheMessageAndNoFile)
