@@ -16,6 +16,7 @@
 #include "panels/MainWindowMenu.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ResultsOutputSetupPanel.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/Surveys.h"
 
@@ -175,8 +176,10 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
+        ResultsOutputSetup_LoadPanel();
+        break;
     case MENUBAR_CONFIG_REPORT:
-        // The results output and report set-ups open here once they exist.
+        // The report set-up opens here once it exists.
         break;
     default:
         break;

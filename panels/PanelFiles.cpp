@@ -5,6 +5,7 @@
 #include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
+#include "panels/ResultsOutputUI.h"
 #include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 
@@ -18,4 +19,5 @@ void PANELS_RegisterAll(void)
     REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();
+    RESULTSOUTPUTUI_Register();
 }

@@ -1,0 +1,107 @@
+#include "panels/ResultsOutputUI.h"
+
+#include "platform/rs232/RS232.h"
+#include "platform/ui/UI.h"
+#include "reports/ResultsOutput.h"
+#include "reports/ResultsOutputSetupPanel.h"
+
+// The tables leave trailing fields out on purpose: they are zero.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+
+static const UIAttrInit kFixedSize[] = {{UI_ATTR_SIZABLE, 0}};
+
+// ------------------------------------------------ results output set-up (panel 1)
+
+static const UIAttrInit kSetupComPort[] = {
+    {UI_ATTR_DATA_TYPE, UI_DATA_INT}, {UI_ATTR_MIN_VALUE, 0, 1.0}, {UI_ATTR_MAX_VALUE, 0, (double)RS232_MAX_PORT},
+    {UI_ATTR_PRECISION, 0},
+};
+static const UIAttrInit kSetupCharCode[] = {
+    {UI_ATTR_DATA_TYPE, UI_DATA_INT}, {UI_ATTR_MIN_VALUE, 0, 0.0}, {UI_ATTR_MAX_VALUE, 0, 255.0},
+    {UI_ATTR_PRECISION, 0},
+    {UI_ATTR_TOOLTIP_TEXT, 0, 0.0, "Character code: 44 comma, 59 semicolon, 9 tab, 10 line feed, 13 carriage "
+                                   "return, 0 none"},
+};
+static const UIAttrInit kSetupResetDelay[] = {
+    {UI_ATTR_DATA_TYPE, UI_DATA_INT}, {UI_ATTR_MIN_VALUE, 0, (double)RESULTSOUTPUT_MIN_RESET_DELAY},
+    {UI_ATTR_MAX_VALUE, 0, (double)RESULTSOUTPUT_MAX_RESET_DELAY}, {UI_ATTR_PRECISION, 0},
+};
+
+static const UIListItemDef kSetupBaudRates[] = {
+    {"1200", 1200},     {"2400", 2400},     {"4800", 4800},     {"9600", 9600},
+    {"19200", 19200},   {"38400", 38400},   {"57600", 57600},   {"115200", 115200},
+    {"230400", 230400}, {"460800", 460800}, {"921600", 921600},
+};
+
+static const UIControlDef kResultsOutputSetupControls[] = {
+    {RESULTSOUTPUTSETUP_CHECK_ENABLED, UI_CTRL_CHECK_BOX, "Send a results line after every FMD test", 20, 18, 18,
+     18, cbResultsOutputControlCallback},
+
+    {RESULTSOUTPUTSETUP_NUMERIC_COMPORT, UI_CTRL_NUMERIC, "COM port", 20, 74, 70, 24,
+     cbResultsOutputControlCallback, kSetupComPort, UI_COUNT(kSetupComPort)},
+    {RESULTSOUTPUTSETUP_BUTTON_TEST_PORT, UI_CTRL_COMMAND_BUTTON, "Test Port", 100, 74, 100, 24,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_TEXT_PORT_RESULT, UI_CTRL_TEXT_MSG, "", 20, 104, 250, 20},
+    {RESULTSOUTPUTSETUP_RING_BAUD_RATE, UI_CTRL_RING, "Baud rate", 20, 150, 100, 24, cbResultsOutputControlCallback,
+     nullptr, 0, kSetupBaudRates, UI_COUNT(kSetupBaudRates)},
+    {RESULTSOUTPUTSETUP_CHECK_CTS, UI_CTRL_CHECK_BOX, "CTS handshake", 140, 153, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_NUMERIC_START_CHAR, UI_CTRL_NUMERIC, "Start code", 20, 210, 70, 24,
+     cbResultsOutputControlCallback, kSetupCharCode, UI_COUNT(kSetupCharCode)},
+    {RESULTSOUTPUTSETUP_NUMERIC_SEPARATOR, UI_CTRL_NUMERIC, "Separator", 105, 210, 70, 24,
+     cbResultsOutputControlCallback, kSetupCharCode, UI_COUNT(kSetupCharCode)},
+    {RESULTSOUTPUTSETUP_NUMERIC_TERMINATOR, UI_CTRL_NUMERIC, "Terminator", 190, 210, 70, 24,
+     cbResultsOutputControlCallback, kSetupCharCode, UI_COUNT(kSetupCharCode)},
+
+    {RESULTSOUTPUTSETUP_FRAME_FIELDS, UI_CTRL_FRAME, "Fields, in the order they are sent", 290, 56, 270, 180},
+    {RESULTSOUTPUTSETUP_CHECK_LOCATION, UI_CTRL_CHECK_BOX, "Location", 305, 82, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_ID, UI_CTRL_CHECK_BOX, "ID", 305, 107, 18, 18, cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_MEMBER_SIZE, UI_CTRL_CHECK_BOX, "Member size", 305, 132, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_MEMBER_TYPE, UI_CTRL_CHECK_BOX, "Member type", 305, 157, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_POSITION, UI_CTRL_CHECK_BOX, "Position", 305, 182, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_RESULT, UI_CTRL_CHECK_BOX, "Result", 305, 207, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_FLOODED_POSITION, UI_CTRL_CHECK_BOX, "Flooded position", 420, 82, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_DATE_TIME, UI_CTRL_CHECK_BOX, "Date and time", 420, 107, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_SURFACE_CONDITION, UI_CTRL_CHECK_BOX, "Surface condition", 420, 132, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_SURFACE_PREP, UI_CTRL_CHECK_BOX, "Surface prep.", 420, 157, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_CHECK_SERIAL_NUMBER, UI_CTRL_CHECK_BOX, "Serial number", 420, 182, 18, 18,
+     cbResultsOutputControlCallback},
+
+    {RESULTSOUTPUTSETUP_FRAME_RESET, UI_CTRL_FRAME, "Reset line", 290, 250, 270, 70},
+    {RESULTSOUTPUTSETUP_CHECK_RESET_LINE, UI_CTRL_CHECK_BOX, "Send a line of zeros", 305, 280, 18, 18,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_NUMERIC_RESET_DELAY, UI_CTRL_NUMERIC, "after (s)", 480, 277, 60, 24,
+     cbResultsOutputControlCallback, kSetupResetDelay, UI_COUNT(kSetupResetDelay)},
+
+    {RESULTSOUTPUTSETUP_BUTTON_SEND_SAMPLE, UI_CTRL_COMMAND_BUTTON, "Send Sample Line", 20, 340, 140, 28,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_BUTTON_DEFAULTS, UI_CTRL_COMMAND_BUTTON, "Defaults", 170, 340, 100, 28,
+     cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_BUTTON_OK, UI_CTRL_COMMAND_BUTTON, "OK", 370, 340, 90, 28, cbResultsOutputControlCallback},
+    {RESULTSOUTPUTSETUP_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "Cancel", 470, 340, 90, 28,
+     cbResultsOutputControlCallback},
+};
+
+// ------------------------------------------------------------------ panels
+
+static const UIPanelDef kResultsOutputPanels[] = {
+    {RESULTSOUTPUTSETUP_PANEL, "Results Output Setup", -1, -1, 580, 385, cbResultsOutputPanelCallback,
+     kResultsOutputSetupControls, UI_COUNT(kResultsOutputSetupControls), nullptr, kFixedSize,
+     UI_COUNT(kFixedSize)},
+};
+
+void RESULTSOUTPUTUI_Register(void)
+{
+    UI_RegisterPanelFile(RESULTSOUTPUTUI_FILE, kResultsOutputPanels, UI_COUNT(kResultsOutputPanels));
+}
