@@ -14,8 +14,9 @@ static const UIAttrInit kFixedSize[] = {{UI_ATTR_SIZABLE, 0}};
 
 // ------------------------------------------------ results output set-up (panel 1)
 
+// 0 stays possible so that the port test can say it is no port.
 static const UIAttrInit kSetupComPort[] = {
-    {UI_ATTR_DATA_TYPE, UI_DATA_INT}, {UI_ATTR_MIN_VALUE, 0, 1.0}, {UI_ATTR_MAX_VALUE, 0, (double)RS232_MAX_PORT},
+    {UI_ATTR_DATA_TYPE, UI_DATA_INT}, {UI_ATTR_MIN_VALUE, 0, 0.0}, {UI_ATTR_MAX_VALUE, 0, (double)RS232_MAX_PORT},
     {UI_ATTR_PRECISION, 0},
 };
 static const UIAttrInit kSetupCharCode[] = {
