@@ -42,7 +42,7 @@ const int kDefaultOn[] = {RESULTSOUTPUTSETUP_CHECK_LOCATION,  RESULTSOUTPUTSETUP
                           RESULTSOUTPUTSETUP_CHECK_DATE_TIME};
 const int kDefaultOff[] = {RESULTSOUTPUTSETUP_CHECK_POSITION, RESULTSOUTPUTSETUP_CHECK_SURFACE_CONDITION,
                            RESULTSOUTPUTSETUP_CHECK_SURFACE_PREP, RESULTSOUTPUTSETUP_CHECK_SERIAL_NUMBER};
-const int kDimmable[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 28, 36, 38};
+const int kDimmable[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 27, 28, 29, 36, 38};
 const int kNeverDimmed[] = {2, 24, 25, 26};
 
 class ResultsOutputSetupPanelTest : public ::testing::Test {
