@@ -7,6 +7,7 @@
 #include "panels/ReportUI.h"
 #include "panels/ResultsOutputUI.h"
 #include "panels/SystemTestUI.h"
+#include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
 
 // Each panel file adds its registration call here, e.g.
@@ -20,4 +21,5 @@ void PANELS_RegisterAll(void)
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();
     RESULTSOUTPUTUI_Register();
+    WORKPACKAGEUI_Register();
 }
