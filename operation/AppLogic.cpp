@@ -20,6 +20,7 @@
 #include "operation/TextStrings.h"
 #include "operation/dialogs/SystemTestMontorPanel.h"
 #include "panels/MainWindowUI.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/Surveys.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
@@ -166,11 +167,10 @@ static int resultsOutputEnabled(void)
     return gAppSettings.ResultsOutput.iEnabled != 0;
 }
 
-// The serial results output is not part of the program yet; once it is, the
-// finished test goes to its line here.
+// The output reports its own failures in the log; the state machine goes on.
 static void sendResultsOutput(const FMDTestRecord *test)
 {
-    (void)test;
+    RESULTSOUTPUT_SendFMDTestResults(test);
 }
 
 static const char *const sStateNames[] = {

@@ -15,6 +15,7 @@
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/InsertBlankTestPanel.h"
 #include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/RecentSurveyList.h"
@@ -121,7 +122,7 @@ static bool startUp(void)
     SURVEYS_Init();
     SURVEYGRID_CreateSurveyTreeView();
     sUp.linkEventQueue = CONNECTION_Initialise() == 0;
-    // The results output starts here once it exists.
+    RESULTSOUTPUT_Initialise(&gAppSettings.ResultsOutput);
     MAINPANELSETUP_SetControlColours();
     MAINPANEL_UpdateFromStatus();
     MAINMENU_Connect_UpdateVisibility(&gAppSettings);
@@ -165,6 +166,9 @@ void ShutdownApp(void)
         CONNECTION_DeInitialise();
     if (sUp.rxQueues)
         RXMSGQUEUES_Discard();
+    // No thread outlives the program: the output worker sends what it still
+    // has queued and is joined.
+    RESULTSOUTPUT_Shutdown();
     // A start that failed has no settings of its own to keep.
     if (sUp.running)
         APPSETTINGS_SaveApplicationSettings();

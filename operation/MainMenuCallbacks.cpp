@@ -17,6 +17,7 @@
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/ReportEXCEL.h"
+#include "reports/ResultsOutputSetupPanel.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/SurveyGrid.h"
 #include "surveys/SurveyGridColumnSelectPanel.h"
@@ -181,8 +182,10 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
+        ResultsOutputSetup_LoadPanel();
+        break;
     case MENUBAR_CONFIG_REPORT:
-        // The results output and report set-ups open here once they exist.
+        // The report set-up opens here once it exists.
         break;
     default:
         break;

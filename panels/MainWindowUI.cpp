@@ -2,6 +2,7 @@
 
 #include "operation/MainWindowCallbacks.h"
 #include "panels/MainWindowMenu.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/SurveyGrid.h"
 #include "platform/ui/UI.h"
 
@@ -86,7 +87,7 @@ static const UIControlDef kMainControls[] = {
      UI_COUNT(kProgress)},
     {MAINPANEL_TIMER_FMDTEST, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDTestTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
     {MAINPANEL_TIMER_IDLE, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDAppLogicIdleUpdateTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
-    {MAINPANEL_TIMER_RESULTS_OP, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kStoppedTimer, UI_COUNT(kStoppedTimer)},
+    {MAINPANEL_TIMER_RESULTS_OP, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbResultsOpTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
     {MAINPANEL_TIMER_TITLEBAR, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbTitleBarUpdateTimer, kTitleTimer, UI_COUNT(kTitleTimer)},
 };
 
