@@ -567,3 +567,20 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
         return inside ? 1 : 0;
     });
 }
+
+int UI_GetPointFromGraphCoords(int panel, int control, double graphX, double graphY, int *x, int *y)
+{
+    if (!x || !y || !std::isfinite(graphX) || !std::isfinite(graphY))
+        return UI_ERR_INVALID_ARGUMENT;
+    return onGraph(true, panel, control, [=](GraphState *g) {
+        Panel *p = findPanel(panel);
+        if (g->plot->viewport() != g->plot->rect() || g->plot->axisRect()->rect().isEmpty())
+            redraw(g, true);
+        QPointF local(g->plot->xAxis->coordToPixel(graphX), g->plot->yAxis->coordToPixel(graphY));
+        QPoint point = g->plot->mapTo(p->client, local.toPoint());
+        *x = point.x();
+        *y = point.y();
+        bool inside = g->plot->xAxis->range().contains(graphX) && g->plot->yAxis->range().contains(graphY);
+        return inside ? 1 : 0;
+    });
+}
