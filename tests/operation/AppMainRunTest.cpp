@@ -92,9 +92,13 @@ TEST(AppMainRun, TheFMDParametersReachTheirDialogFromStartUp)
 
     double word8 = -1.0;
     int dimmed = -1;
-    int step = 0;
+    int step = 0, ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) { // a guard only: the checks below fail
+            giExitApp = 1;
+            return;
+        }
         if (step == 0) {
             ParamsFMDPanel_LoadPanel(); // no link: the request goes nowhere
             ParamsFMDRecord record;
