@@ -22,7 +22,7 @@ static const UIAttrInit kGainGraph[] = {
     {UI_ATTR_XAXIS_COLOR, 0xE0E0E0},     {UI_ATTR_YAXIS_COLOR, 0xE0E0E0},
     {UI_ATTR_GRID_COLOR, 0x505050},      {UI_ATTR_XGRID_VISIBLE, 1},
     {UI_ATTR_YGRID_VISIBLE, 1},          {UI_ATTR_YNAME, 0, 0.0, "Gain (dB)"},
-    {UI_ATTR_XNAME, 0, 0.0, "Member Diameter (mm)"},
+    {UI_ATTR_XNAME, 0, 0.0, "Member Diameter (mm)"}, {UI_ATTR_PLOT_AREA_MARGIN, 24},
 };
 static const UIAttrInit kHint[] = {
     {UI_ATTR_LABEL_VISIBLE, 0},
@@ -88,12 +88,12 @@ INT_RANGE(kGain, 70.0);
 INT_RANGE(kRepeat, 10000.0);
 INT_RANGE(kThousands, 2147483.0); // sent multiplied by 1000
 
-#define SETTINGS_ROW(n) (52 + 50 * (n))
+#define SETTINGS_ROW(n) (70 + 50 * (n))
 #define SETTINGS_INPUT(id, label, left, row, attrs) \
     {id, UI_CTRL_NUMERIC, label, left, SETTINGS_ROW(row), 180, 24, nullptr, attrs, UI_COUNT(attrs)}
 
 static const UIControlDef kSettingsControls[] = {
-    {SETTINGSPANEL_FRAME_FMD, UI_CTRL_FRAME, "FMD Mode", 15, 12, 220, 420},
+    {SETTINGSPANEL_FRAME_FMD, UI_CTRL_FRAME, "FMD Mode", 15, 30, 220, 420},
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_SOUND_VELOCITY, "Sound Velocity", 35, 0, kInt32),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_LEVEL_INDEX, "Level Index", 35, 1, kUInt16),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_TX_MODE, "Transmit Mode", 35, 2, kByte),
@@ -103,20 +103,20 @@ static const UIControlDef kSettingsControls[] = {
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_GAIN_MAX, "Gain Maximum (dB)", 35, 6, kGain),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_REPEAT_COUNT, "Repeat Count", 35, 7, kRepeat),
 
-    {SETTINGSPANEL_FRAME_SYSTEMTEST, UI_CTRL_FRAME, "System Test", 250, 12, 220, 220},
+    {SETTINGSPANEL_FRAME_SYSTEMTEST, UI_CTRL_FRAME, "System Test", 250, 30, 220, 220},
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_ST_GAIN, "Gain (dB)", 270, 0, kGain),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_ST_SETTING_A, "Setting A", 270, 1, kUInt16),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_ST_SETTING_B, "Setting B", 270, 2, kUInt16),
     SETTINGS_INPUT(SETTINGSPANEL_NUMERIC_ST_SETTING_C, "Setting C", 270, 3, kThousands),
 
-    {SETTINGSPANEL_FRAME_SURVEY, UI_CTRL_FRAME, "Survey", 250, 250, 220, 100},
-    {SETTINGSPANEL_CHECK_AUTO_LOG, UI_CTRL_CHECK_BOX, "Test Auto Log", 270, 285, 13, 13},
-    {SETTINGSPANEL_CHECK_AUTO_SAVE, UI_CTRL_CHECK_BOX, "Test Auto Save", 270, 315, 13, 13},
+    {SETTINGSPANEL_FRAME_SURVEY, UI_CTRL_FRAME, "Survey", 250, 278, 220, 100},
+    {SETTINGSPANEL_CHECK_AUTO_LOG, UI_CTRL_CHECK_BOX, "Test Auto Log", 270, 313, 13, 13},
+    {SETTINGSPANEL_CHECK_AUTO_SAVE, UI_CTRL_CHECK_BOX, "Test Auto Save", 270, 343, 13, 13},
 
-    {SETTINGSPANEL_BUTTON_DEFAULTS, UI_CTRL_COMMAND_BUTTON, "Defaults", 15, 450, 100, 30,
+    {SETTINGSPANEL_BUTTON_DEFAULTS, UI_CTRL_COMMAND_BUTTON, "Defaults", 15, 468, 100, 30,
      cbSettingsPanelControlCallbacks},
-    {SETTINGSPANEL_BUTTON_OK, UI_CTRL_COMMAND_BUTTON, "OK", 260, 450, 100, 30, cbSettingsPanelControlCallbacks},
-    {SETTINGSPANEL_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "Cancel", 370, 450, 100, 30,
+    {SETTINGSPANEL_BUTTON_OK, UI_CTRL_COMMAND_BUTTON, "OK", 260, 468, 100, 30, cbSettingsPanelControlCallbacks},
+    {SETTINGSPANEL_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "Cancel", 370, 468, 100, 30,
      cbSettingsPanelControlCallbacks},
 };
 
@@ -125,7 +125,7 @@ static const UIPanelDef kPanels[] = {
      nullptr, kFixedSize, UI_COUNT(kFixedSize)},
     {PARAMSPANEL, "Subsea FMD Test Parameters", -1, -1, 360, 395, cbParamsFMDPanel, kParamsControls,
      UI_COUNT(kParamsControls), nullptr, kFixedSize, UI_COUNT(kFixedSize)},
-    {SETTINGSPANEL, "Settings", -1, -1, 485, 495, cbSettingsPanel, kSettingsControls, UI_COUNT(kSettingsControls),
+    {SETTINGSPANEL, "Settings", -1, -1, 485, 513, cbSettingsPanel, kSettingsControls, UI_COUNT(kSettingsControls),
      nullptr, kFixedSize, UI_COUNT(kFixedSize)},
 };
 

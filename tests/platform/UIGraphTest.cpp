@@ -159,6 +159,21 @@ TEST_F(UIGraphTest, PanelPointsMapToGraphCoordinates)
     EXPECT_EQ(0, UI_GetGraphCoordsFromPoint(panel, UITEST_GRAPH, graphLeft + 1, graphTop + 1, &gx, &gy));
 }
 
+TEST_F(UIGraphTest, APlotAreaMarginKeepsRoomAroundThePlot)
+{
+    UI_DisplayPanel(panel);
+    int margin = -1;
+    ASSERT_EQ(UI_OK, UI_GetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, &margin));
+    EXPECT_EQ(0, margin);
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, 24));
+    UI_RefreshGraph(panel, UITEST_GRAPH);
+    UI_GetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, &margin);
+    EXPECT_EQ(24, margin);
+    EXPECT_EQ(QMargins(24, 24, 24, 24), plot->axisRect()->minimumMargins());
+    EXPECT_LE(plot->axisRect()->rect().right(), plot->width() - 24);
+    EXPECT_EQ(UI_ERR_INVALID_VALUE, UI_SetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, -1));
+}
+
 TEST_F(UIGraphTest, GraphCoordinatesMapBackToThePanelPointsOfTheMouse)
 {
     UI_DisplayPanel(panel);
