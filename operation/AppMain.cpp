@@ -19,6 +19,7 @@
 #include "surveys/InsertBlankTestPanel.h"
 #include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyDetailsCallbacks.h"
 #include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
 
@@ -115,8 +116,7 @@ static bool startUp(void)
                                    gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
     if (UI_DisplayPanel(ghMainPanel) < 0)
         return false;
-    // The survey details dialog joins these views once it exists.
-    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  nullptr,
+    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  SDC_LoadPanel,
                          LOGDETAILSPANEL_LoadPanel, InsertBlankTestPanel,          MAINPANEL_FileTransferProgress_Update};
     SURVEYS_SetViews(&views);
     SURVEYS_Init();

@@ -8,11 +8,10 @@
 #include "surveys/RecentSurveyList.h"
 
 // Items whose action belongs to a module the program does not have yet.
-// File > New and Edit Details both go through the survey details dialog.
 static const int kItemsWaitingForTheirModule[] = {
-    MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS, MENUBAR_FILE_REPORT_PDF, MENUBAR_FILE_REPORT_EXCEL, MENUBAR_FILE_IMPORT,
+    MENUBAR_FILE_REPORT_PDF, MENUBAR_FILE_REPORT_EXCEL,
     MENUBAR_CONFIG_CERTIFICATE, MENUBAR_CONFIG_RESULTS_OUTPUT,
-    MENUBAR_CONFIG_REPORT, MENUBAR_VIEW_COLUMNS,
+    MENUBAR_CONFIG_REPORT,
 };
 
 static int sRecentSubMenu;

@@ -21,7 +21,10 @@
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyGrid.h"
+#include "surveys/SurveyGridColumnSelectPanel.h"
 #include "surveys/Surveys.h"
+#include "surveys/WorkPackageImportPanel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,7 +73,7 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         // The report jobs start here once the report modules exist.
         break;
     case MENUBAR_FILE_IMPORT:
-        // The work package import opens here once it exists.
+        WORKPACKAGEIMPORT_LoadPanel();
         break;
     case MENUBAR_FILE_EXIT:
         if (SURVEYS_CheckIfUnsaved() != 3)
@@ -193,8 +196,13 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
 
 void cbMenuView(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    // Survey Grid Columns: the column set-up opens here once it exists; when
-    // accepted the grid is rebuilt and refilled.
+    if (menuItem != MENUBAR_VIEW_COLUMNS)
+        return;
+    if (SURVEYGRIDCOLUMNSELECT_LoadPanel() == 0) {
+        SURVEYGRID_CreateSurveyTreeView();
+        SURVEYGRID_PopulateTable(SURVEYS_GetTestList());
+        SURVEYGRID_UpdateInfoMessage(SURVEY_Get());
+    }
 }
 
 void MAINMENU_FormatAboutText(char *out, size_t size)

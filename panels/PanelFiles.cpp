@@ -6,7 +6,9 @@
 #include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
+#include "panels/ResultsOutputUI.h"
 #include "panels/SystemTestUI.h"
+#include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
 
 // Each panel file adds its registration call here, e.g.
@@ -20,4 +22,6 @@ void PANELS_RegisterAll(void)
     REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();
+    RESULTSOUTPUTUI_Register();
+    WORKPACKAGEUI_Register();
 }

@@ -142,10 +142,8 @@ TEST_F(MainWindowMenus, MenuDimmingFollowsModeStoredUnitAndLink)
         EXPECT_EQ(dimmed(MENUBAR_CONFIG_STATUS), 0) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_CONFIG_SETTINGS), 0) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_FILE_RECENT), 1) << c.name; // no recent survey
-        // New and Edit Details wait for the survey details dialog.
-        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS})
-            EXPECT_EQ(dimmed(item), !MAINMENU_IsItemAvailable(item)) << c.name << " item " << item;
-        for (int item : {MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_EXIT,
+        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_DETAILS,
+                         MENUBAR_FILE_IMPORT, MENUBAR_FILE_EXIT, MENUBAR_VIEW_COLUMNS,
                          MENUBAR_CONFIG_LAST_SYSTEMTEST, MENUBAR_HELP_LOGFILE, MENUBAR_HELP_ABOUT})
             EXPECT_EQ(dimmed(item), 0) << c.name << " item " << item;
     }
