@@ -11,6 +11,7 @@
 #include "operation/MainPanelSetup.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
 #include "panels/MainWindowUI.h"
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
@@ -130,6 +131,9 @@ static bool startUp(void)
     MAINMENU_UpdateRecentFileList();
     MAINPANEL_UpdateFMDTestSettings();
     UI_ProcessDrawEvents();
+    // The FMD parameters dialog takes the unit's parameters for the whole run;
+    // it drops those that arrive while it is closed.
+    RXMSGQUEUES_SetParamsFMDReceiver(ParamsFMDPanel_UpdatePanel);
     sUp.rxQueues = RXMSGQUEUES_Create() == 0;
     return true;
 }

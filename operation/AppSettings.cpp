@@ -86,9 +86,9 @@ void APPSETTINGS_SetDefaultFMDGainSettings(FMDGainTable *table)
     gAppSettings.iGainTableMarker = APPSETTINGS_GAIN_TABLE_MARKER;
 }
 
-void APPSETTINGS_SetDefaultValues(void)
+// Every default into a record of the caller's; the live record is not touched.
+static void fillDefaults(AppSettingsRecord *s)
 {
-    AppSettingsRecord *s = &gAppSettings;
     std::memset(s, 0, sizeof(*s));
     s->iWindowWidth = 1000;
     s->iWindowHeight = 750;
@@ -116,8 +116,22 @@ void APPSETTINGS_SetDefaultValues(void)
     SURVEYGRID_SetDefaultColumnSetup(s->aSurveyGridColumns);
     s->Report.iUseCustomLogo = REPORTSETUP_DEFAULT_USE_CUSTOM_LOGO;
     std::memset(s->Report.acLogoFilename, 0, 4);
-    APPSETTINGS_SetDefaultFMDGainSettings(&s->GainTable);
+    // Into the record being filled, not the live one (the settings dialog's
+    // Defaults fill a scratch record).
+    for (int i = 0; i < APPSETTINGS_GAIN_TABLE_POINTS; i++)
+        s->GainTable.Entry[i] = kDefaultGainPoints[i];
     RESULTSOUTPUT_SetDefaults(&s->ResultsOutput);
+}
+
+void APPSETTINGS_SetDefaultValues(void)
+{
+    fillDefaults(&gAppSettings);
+}
+
+void APPSETTINGS_GetDefaultValues(AppSettingsRecord *record)
+{
+    if (record != nullptr)
+        fillDefaults(record);
 }
 
 // ---- codec -----------------------------------------------------------------

@@ -10,8 +10,7 @@
 // Items whose action belongs to a module the program does not have yet.
 static const int kItemsWaitingForTheirModule[] = {
     MENUBAR_FILE_REPORT_PDF,
-    MENUBAR_CONFIG_CERTIFICATE, MENUBAR_CONFIG_STATUS, MENUBAR_CONFIG_GAINS,
-    MENUBAR_CONFIG_SETTINGS, MENUBAR_CONFIG_PARAMS,
+    MENUBAR_CONFIG_CERTIFICATE,
     MENUBAR_CONFIG_REPORT,
 };
 

@@ -10,7 +10,11 @@
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/GainSettingsPanel.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
 #include "operation/dialogs/ProbePositionSensorCalPanel.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
+#include "operation/dialogs/StatusPanelCallbacks.h"
 #include "operation/dialogs/SystemTestPanel.h"
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowMenu.h"
@@ -164,16 +168,20 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
     case MENUBAR_CONFIG_STATUS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[10]);
-        // else: the status window opens here once it exists.
+        else
+            StatusPanel_DisplayStatusPanel();
         break;
     case MENUBAR_CONFIG_GAINS:
+        GainSettingsPanel_LoadPanel(&gAppSettings.GainTable);
+        break;
     case MENUBAR_CONFIG_SETTINGS:
-        // The gain table editor and the settings dialog open here once they exist.
+        SettingsPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_PARAMS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[2]);
-        // else: the FMD parameters dialog opens here once it exists.
+        else
+            ParamsFMDPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_COMSETUP:
         if (linkVerified())

@@ -3,6 +3,7 @@
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
 #include "panels/MainWindowSurveyDialogs.h"
+#include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
 #include "panels/ResultsOutputUI.h"
@@ -17,6 +18,7 @@ void PANELS_RegisterAll(void)
     MAINWINDOWUI_Register();
     MAINWINDOWDIALOGS_Register();
     MAINWINDOWSURVEYDIALOGS_Register();
+    MAINWINDOWTOOLWINDOWS_Register();
     REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();
