@@ -16,6 +16,9 @@
 #include "panels/MainWindowMenu.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ReportPDF.h"
+#include "reports/ReportSetupPanel.h"
+#include "reports/SystemTestReportDocument.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/Surveys.h"
 
@@ -62,6 +65,8 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         SURVEYS_FromMenu_EditDetails();
         break;
     case MENUBAR_FILE_REPORT_PDF:
+        REPORTPDF_StartReportJob();
+        break;
     case MENUBAR_FILE_REPORT_EXCEL:
         // The report jobs start here once the report modules exist.
         break;
@@ -144,7 +149,7 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
         MAINPANEL_DisplaySystemTestResults(SYSTEMTEST_GetResults());
         break;
     case MENUBAR_CONFIG_CERTIFICATE:
-        // The certificate job starts here once the report module exists.
+        SYSTEMTESTREPORTPDF_StartReportJob();
         break;
     case MENUBAR_CONFIG_CALIBRATION:
         if (!linkVerified())
@@ -175,8 +180,10 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
+        // The results output set-up opens here once it exists.
+        break;
     case MENUBAR_CONFIG_REPORT:
-        // The results output and report set-ups open here once they exist.
+        ReportSetup_LoadPanel();
         break;
     default:
         break;

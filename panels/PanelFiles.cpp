@@ -2,6 +2,7 @@
 
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowReportDialogs.h"
 #include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
 #include "panels/ReportUI.h"
@@ -15,6 +16,7 @@ void PANELS_RegisterAll(void)
     MAINWINDOWUI_Register();
     MAINWINDOWDIALOGS_Register();
     MAINWINDOWSURVEYDIALOGS_Register();
+    MAINWINDOWREPORTDIALOGS_Register();
     REPORTUI_Register();
     SYSTEMTESTUI_Register();
     AUTODETECTGAUGEPANEL_Register();

@@ -72,6 +72,7 @@ void PROGRESSPANEL_RemovePanel(void)
         return;
     UI_DiscardPanel(panel);
     ghProgressPanel = 0;
+    giCancelled = 0;
 }
 
 int PROGRESSPANEL_GetUserCancelled(void)
