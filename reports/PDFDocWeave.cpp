@@ -47,14 +47,14 @@ static int Invoke(const char *typeName, const char *method, DocWeaveHandle insta
         *exception = 0;
     if (returnValue)
         *returnValue = 0;
-    int status;
+    int status = PDFDOCWEAVE_PASS_ON;
     DocWeaveStandInPtr standIn = gStandIn.load();
     if (standIn) {
         DocWeaveCall call = {typeName, method, instance, (int)args.size(), args.begin()};
         status = standIn(&call, gStandInData.load());
-    } else {
-        status = real();
     }
+    if (status == PDFDOCWEAVE_PASS_ON)
+        status = real();
     if (returnValue)
         *returnValue = status;
     if (exception && status < 0)
@@ -80,9 +80,13 @@ static int Create(const char *typeName, int (*make)(int *), DocWeaveHandle *inst
         return DOCWEAVE_ERR_INVALID_ARGUMENT;
     *instance = 0;
     int made = 0;
-    int status = Invoke(typeName, "Create", 0, {}, nullptr, exception, [&] { return make(&made); });
+    bool passedOn = false;
+    int status = Invoke(typeName, "Create", 0, {}, nullptr, exception, [&] {
+        passedOn = true;
+        return make(&made);
+    });
     if (status >= 0)
-        *instance = gStandIn.load() ? gNextStandInInstance++ : made;
+        *instance = passedOn ? made : gNextStandInInstance++;
     return status;
 }
 

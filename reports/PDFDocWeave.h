@@ -11,7 +11,8 @@
 //
 // For tests a stand-in can take the place of the report types: every call,
 // with its arguments, is then handed to it and its answer is the call's
-// status; nothing reaches the PDF writer.
+// status; nothing reaches the PDF writer unless the stand-in answers
+// PDFDOCWEAVE_PASS_ON, which lets the call go on to the writer.
 //
 // Called from the report jobs' threads; one job at a time uses an instance.
 #ifndef ORVFMD_PDFDOCWEAVE_H
@@ -128,6 +129,9 @@ struct DocWeaveCall {
     int argCount;
     const DocWeaveArg *args;
 };
+
+// A stand-in's answer that hands the call on to the PDF writer.
+#define PDFDOCWEAVE_PASS_ON 1
 
 typedef int (*DocWeaveStandInPtr)(const DocWeaveCall *call, void *standInData);
 

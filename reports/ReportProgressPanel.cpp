@@ -80,6 +80,11 @@ int PROGRESSPANEL_GetUserCancelled(void)
     return giCancelled.load();
 }
 
+int PROGRESSPANEL_GetPanel(void)
+{
+    return Shown();
+}
+
 int PROGRESSPANEL_GetCancelRequestCount(void)
 {
     return giCancelRequests.load();

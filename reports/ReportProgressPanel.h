@@ -33,6 +33,9 @@ void PROGRESSPANEL_RemovePanel(void);
 // 1 once Cancel was pressed in the pop-up now shown, else 0.
 int PROGRESSPANEL_GetUserCancelled(void);
 
+// The pop-up's panel, 0 when none is shown.
+int PROGRESSPANEL_GetPanel(void);
+
 // Cancel presses since the program started.
 int PROGRESSPANEL_GetCancelRequestCount(void);
 

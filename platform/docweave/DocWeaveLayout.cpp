@@ -63,7 +63,8 @@ QFont makeFont(double points, bool bold, bool condensed = false)
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(true);
+    // No ligatures: a reader searching or copying the text finds "ff" as two letters.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -358,7 +359,7 @@ private:
     {
         const SurveyDetails &s = mDoc.details;
         section(QStringLiteral("Survey Details"), mm(12));
-        const double label = mm(30);
+        const double label = mm(33);
         pairRow({{QStringLiteral("Title"), s.title}, {QStringLiteral("Client"), s.client}}, label, true);
         pairRow({{QStringLiteral("Location"), s.location}, {QStringLiteral("Asset Reference"), s.assetReference}},
                 label, false);
@@ -379,7 +380,7 @@ private:
             return;
         const ResultSummary &s = mDoc.summary;
         section(QStringLiteral("Test Result Summary"), mm(30));
-        const double label = mm(30);
+        const double label = mm(33);
         pairRow({{QStringLiteral("Instrument"), s.modelName}, {QStringLiteral("Serial Number"), s.serialNumber}},
                 label, true);
         if (!s.text1.isEmpty() || !s.text2.isEmpty())

@@ -4,7 +4,7 @@
 
 namespace support {
 
-DocWeaveRecorder::DocWeaveRecorder()
+DocWeaveRecorder::DocWeaveRecorder(bool passOn) : mPassOn(passOn)
 {
     PDFDOCWEAVE_SetStandIn(&DocWeaveRecorder::respond, this);
 }
@@ -71,7 +71,7 @@ int DocWeaveRecorder::respond(const DocWeaveCall *call, void *data)
         c.args.push_back(std::move(r));
     }
     std::function<void(const RecordedCall &)> action;
-    int status = 0;
+    int status = self->mPassOn ? PDFDOCWEAVE_PASS_ON : 0;
     {
         std::lock_guard<std::mutex> lock(self->mMutex);
         self->mCalls.push_back(c);

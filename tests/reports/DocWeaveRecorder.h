@@ -1,7 +1,8 @@
 // A recording stand-in for the two PDF report types: while it lives, every
 // call of the report bridge (reports/PDFDocWeave) is recorded with its
 // arguments instead of reaching the PDF writer, and answered 0 unless a
-// test asks for a failure.
+// test asks for a failure. Built with passOn, it records and lets every
+// call go on to the real writer.
 //
 //   DocWeaveRecorder calls;
 //   REPORTPDF_GenerateReportThread(job);
@@ -42,7 +43,7 @@ struct RecordedCall {
 
 class DocWeaveRecorder {
 public:
-    DocWeaveRecorder();
+    explicit DocWeaveRecorder(bool passOn = false);
     ~DocWeaveRecorder();
     DocWeaveRecorder(const DocWeaveRecorder &) = delete;
     DocWeaveRecorder &operator=(const DocWeaveRecorder &) = delete;
@@ -69,6 +70,7 @@ private:
     int mFailNth = 0;
     int mFailStatus = 0;
     std::function<void(const RecordedCall &)> mAction;
+    bool mPassOn;
 };
 
 } // namespace support

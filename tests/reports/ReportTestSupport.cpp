@@ -2,12 +2,41 @@
 
 #include "platform/utility/Utility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <stdlib.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
 
 namespace reporttest {
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvfmd-report-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()))
+        mPath = buffer.data();
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    if (!mPath.empty())
+        std::filesystem::remove_all(mPath, ignored);
+}
+
+std::vector<std::string> TempFolder::names() const
+{
+    std::vector<std::string> out;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(mPath, ignored))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 {

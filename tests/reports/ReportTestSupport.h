@@ -36,6 +36,22 @@ ReportPDFJob *MakeJob(const SurveyRecord &survey, const std::vector<FMDTestRecor
 SystemTestRecord SampleSystemTest();
 SystemTestReportJob *MakeCertificateJob(const SystemTestRecord &record, const std::string &logoPath);
 
+// A fresh temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    const std::string &path() const { return mPath; }
+    std::string file(const std::string &name) const { return mPath + "/" + name; }
+    // Names of the files in the folder, sorted.
+    std::vector<std::string> names() const;
+
+private:
+    std::string mPath;
+};
+
 // time_t of a local date and time.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second = 0);
 
