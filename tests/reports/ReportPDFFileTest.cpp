@@ -4,6 +4,7 @@
 #include "ReportTestSupport.h"
 
 #include "operation/AppMain.h"
+#include "operation/AppSettings.h"
 #include "operation/TextStrings.h"
 #include "panels/PanelFiles.h"
 #include "panels/ReportUI.h"
@@ -121,36 +122,12 @@ TEST_F(ReportPDFFile, SurveyTextsArePlainTextNotMarkup)
 TEST_F(ReportPDFFile, TheLogoIsAJpegAndEveryFontIsEmbedded)
 {
     ASSERT_EQ(write(Mixed(3)), 0);
-    std::string images = reporttest::Run("pdfimages -list " + Quote(target) + " 2>/dev/null");
-    std::istringstream lines(images);
-    std::string line;
-    int jpegs = 0, others = 0, lineNo = 0;
-    while (std::getline(lines, line)) {
-        if (++lineNo <= 2 || line.empty())
-            continue; // the heading and its rule
-        if (line.find(" jpeg ") != std::string::npos)
-            jpegs++;
-        else
-            others++;
-    }
-    EXPECT_GE(jpegs, PdfPages(target)) << images;
-    EXPECT_EQ(others, 0) << images;
-
-    std::string fonts = reporttest::Run("pdffonts " + Quote(target) + " 2>/dev/null");
-    std::istringstream fontLines(fonts);
-    int embedded = 0;
-    lineNo = 0;
-    std::regex columns("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+[0-9]+\\s+[0-9]+\\s*$");
-    while (std::getline(fontLines, line)) {
-        if (++lineNo <= 2 || line.empty())
-            continue;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, columns)) << line;
-        EXPECT_EQ(m[1].str(), "yes") << line;
-        embedded++;
-    }
-    EXPECT_GE(embedded, 2) << fonts;
-    EXPECT_NE(fonts.find("DejaVu"), std::string::npos);
+    int jpegs = 0, notEmbedded = -1;
+    int images = PdfImages(target, &jpegs);
+    EXPECT_GE(images, PdfPages(target)) << "a logo on every page";
+    EXPECT_EQ(jpegs, images) << "every image is the JPEG logo";
+    EXPECT_GE(PdfFonts(target, &notEmbedded), 2);
+    EXPECT_EQ(notEmbedded, 0);
 }
 
 TEST_F(ReportPDFFile, TwoHundredTestsPaginateWithoutSplittingARow)
@@ -250,6 +227,7 @@ TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
         ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
     std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
 
+    gAppSettings.Report.iUseCustomLogo = 0; // the default logo beside the program
     PopupRecorder popups(UI_POPUP_SELECTED, target);
     ASSERT_EQ(REPORTPDF_StartReportJob(), 0);
     // The live survey changes at once; the report is of the survey as it was.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <stdlib.h>
 #include <cstdio>
 #include <cstring>
@@ -216,6 +218,41 @@ int PdfPages(const std::string &path)
     std::string info = Run("pdfinfo " + Quote(path) + " 2>/dev/null");
     size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+int PdfFonts(const std::string &path, int *notEmbedded)
+{
+    std::istringstream lines(Run("pdffonts " + Quote(path) + " 2>/dev/null"));
+    std::regex columns("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+[0-9]+\\s+[0-9]+\\s*$");
+    std::string line;
+    int fonts = 0, missing = 0, lineNo = 0;
+    while (std::getline(lines, line)) {
+        if (++lineNo <= 2 || line.empty())
+            continue; // the heading and its rule
+        std::smatch m;
+        fonts++;
+        if (!std::regex_search(line, m, columns) || m[1].str() != "yes")
+            missing++;
+    }
+    if (notEmbedded)
+        *notEmbedded = missing;
+    return fonts;
+}
+
+int PdfImages(const std::string &path, int *jpegs)
+{
+    std::istringstream lines(Run("pdfimages -list " + Quote(path) + " 2>/dev/null"));
+    std::string line;
+    int images = 0, jpeg = 0, lineNo = 0;
+    while (std::getline(lines, line)) {
+        if (++lineNo <= 2 || line.empty())
+            continue;
+        images++;
+        jpeg += line.find(" jpeg ") != std::string::npos;
+    }
+    if (jpegs)
+        *jpegs = jpeg;
+    return images;
 }
 
 std::string PdfPageSize(const std::string &path)

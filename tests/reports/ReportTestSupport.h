@@ -66,6 +66,10 @@ std::string Quote(const std::string &path);
 std::string PdfText(const std::string &path, int page = 0);
 // pdfinfo's "Pages:" and "Page size:" lines.
 int PdfPages(const std::string &path);
+// pdffonts: the number of fonts, and in *notEmbedded those not embedded.
+int PdfFonts(const std::string &path, int *notEmbedded);
+// pdfimages -list: the number of images, and in *jpegs those stored as JPEG.
+int PdfImages(const std::string &path, int *jpegs);
 std::string PdfPageSize(const std::string &path);
 
 } // namespace reporttest
