@@ -1,7 +1,7 @@
 // The PDF survey report as written, read back with poppler-utils, and the
 // job's road from the File menu through its worker thread.
 #include "DocWeaveRecorder.h"
-#include "ReportTestSupport.h"
+#include "support/ReportSamples.h"
 
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"

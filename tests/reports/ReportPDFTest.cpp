@@ -2,7 +2,7 @@
 // types: what it passes, in which order and in which words, its dialogs,
 // its progress, its Cancel and its failures.
 #include "DocWeaveRecorder.h"
-#include "ReportTestSupport.h"
+#include "support/ReportSamples.h"
 
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"

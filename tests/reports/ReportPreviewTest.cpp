@@ -2,7 +2,7 @@
 // (passed, failed) into $ORVFMD_REPORT_PREVIEW, so their layout can be
 // looked at (scripts/report-preview renders their pages to PNG). Skipped
 // unless that variable names a folder.
-#include "ReportTestSupport.h"
+#include "support/ReportSamples.h"
 
 #include "panels/PanelFiles.h"
 #include "platform/ui/UIPopups.h"

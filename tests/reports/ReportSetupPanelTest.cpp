@@ -1,6 +1,6 @@
 // The report logo set-up: choosing, copying and previewing a custom logo,
 // the clean-up of the logo folder on OK, and the logo path the reports use.
-#include "ReportTestSupport.h"
+#include "support/ReportSamples.h"
 
 #include "operation/AppSettings.h"
 #include "panels/MainWindowReportDialogs.h"

@@ -2,7 +2,7 @@
 // (through a recording stand-in), its file dialog, its Cancel and failures,
 // and the certificate as written.
 #include "DocWeaveRecorder.h"
-#include "ReportTestSupport.h"
+#include "support/ReportSamples.h"
 
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"

@@ -1,4 +1,4 @@
-#include "ReportTestSupport.h"
+#include "ReportSamples.h"
 
 #include "platform/utility/Utility.h"
 

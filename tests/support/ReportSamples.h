@@ -1,8 +1,8 @@
-// Shared by the report tests: sample surveys, tests and system test records
+// Shared by the report and screenshot tests: sample surveys, tests and system test records
 // as a survey crew would have logged them, the report jobs' inputs built from
 // them, and the poppler-utils readers that look into a written PDF.
-#ifndef ORVFMD_TESTS_REPORTTESTSUPPORT_H
-#define ORVFMD_TESTS_REPORTTESTSUPPORT_H
+#ifndef ORVFMD_TESTS_REPORTSAMPLES_H
+#define ORVFMD_TESTS_REPORTSAMPLES_H
 
 #include "operation/FMDTest.h"
 #include "operation/SystemTest.h"
