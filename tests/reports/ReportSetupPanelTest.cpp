@@ -90,10 +90,10 @@ TEST_F(ReportSetup, AChosenLogoIsCopiedAndOkKeepsOnlyIt)
     }
     EXPECT_EQ(support::readFile(logos + "/logo1.jpg"), jpeg);
     EXPECT_STREQ(ReportSetup_GetWorkingCopy()->acLogoFilename, "logo1.jpg");
-    EXPECT_EQ(ReportSetup_GetWorkingCopy()->iUseCustomLogo, 1);
+    EXPECT_EQ(+ReportSetup_GetWorkingCopy()->iUseCustomLogo, 1);
     EXPECT_EQ(switchValue(), 1);
     EXPECT_EQ(logoName(), "logo1.jpg") << "the preview shows it";
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 0) << "nothing stored before OK";
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0) << "nothing stored before OK";
 
     support::writeFile(logos + "/older.jpg", jpeg);
     support::writeFile(logos + "/readme.txt", {'x'});
@@ -105,7 +105,7 @@ TEST_F(ReportSetup, AChosenLogoIsCopiedAndOkKeepsOnlyIt)
     EXPECT_TRUE(support::fileExists(logos + "/readme.txt"));
     EXPECT_TRUE(support::fileExists(sandbox.file("elsewhere.jpg")));
     EXPECT_TRUE(support::fileExists(sandbox.file("appdata.dat")));
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 1);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 1);
     EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "logo1.jpg");
     EXPECT_EQ(std::string(APPSETTINGS_GetReportLogoFilename()), logos + "/logo1.jpg");
 
@@ -123,10 +123,10 @@ TEST_F(ReportSetup, SwitchingTheLogoOffKeepsItsNameAndFile)
     ReportSetup_LoadPanel();
     EXPECT_EQ(logoName(), "logo1.jpg");
     ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_CHECKBOX_CUSTOM_LOGO), 0);
-    EXPECT_EQ(ReportSetup_GetWorkingCopy()->iUseCustomLogo, 0);
+    EXPECT_EQ(+ReportSetup_GetWorkingCopy()->iUseCustomLogo, 0);
     EXPECT_EQ(logoName(), "Reports carry the default logo.");
     ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_BUTTON_OK), 0);
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 0);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0);
     EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "logo1.jpg");
     EXPECT_TRUE(support::fileExists(logos + "/logo1.jpg"));
     EXPECT_EQ(fs::path(APPSETTINGS_GetReportLogoFilename()).filename().string(), "Orvane Logo.jpg");
@@ -153,7 +153,7 @@ TEST_F(ReportSetup, CancellingTheFileDialogOrTheDialogChangesNothing)
     }
     ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_BUTTON_CANCEL), 0);
     EXPECT_EQ(panel(), 0);
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 0);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0);
     EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "");
     EXPECT_TRUE(support::fileExists(logos + "/chosen.jpg")) << "a copy made before Cancel stays";
     EXPECT_FALSE(support::fileExists(sandbox.file("appdata.dat"))) << "nothing saved";

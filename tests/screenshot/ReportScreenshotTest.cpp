@@ -256,5 +256,5 @@ TEST(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
     EXPECT_TRUE(driver.sawProgress);
     EXPECT_GT(reporttest::PdfPages(gFolder + "/survey-report.pdf"), 3);
     EXPECT_EQ(reporttest::PdfPages(gFolder + "/certificate.pdf"), 1);
-    EXPECT_EQ(gAppSettings.Report.iUseCustomLogo, 1);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 1);
 }
