@@ -8,12 +8,8 @@
 #include "surveys/RecentSurveyList.h"
 
 // Items whose action belongs to a module the program does not have yet.
-// File > New and Edit Details both go through the survey details dialog.
 static const int kItemsWaitingForTheirModule[] = {
-    MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS, MENUBAR_FILE_REPORT_EXCEL, MENUBAR_FILE_IMPORT,
-    MENUBAR_CONFIG_STATUS, MENUBAR_CONFIG_GAINS,
-    MENUBAR_CONFIG_SETTINGS, MENUBAR_CONFIG_PARAMS, MENUBAR_CONFIG_RESULTS_OUTPUT,
-    MENUBAR_VIEW_COLUMNS,
+    MENUBAR_FILE_REPORT_EXCEL,
 };
 
 static int sRecentSubMenu;

@@ -10,7 +10,11 @@
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/GainSettingsPanel.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
 #include "operation/dialogs/ProbePositionSensorCalPanel.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
+#include "operation/dialogs/StatusPanelCallbacks.h"
 #include "operation/dialogs/SystemTestPanel.h"
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowMenu.h"
@@ -18,9 +22,13 @@
 #include "platform/utility/Utility.h"
 #include "reports/ReportPDF.h"
 #include "reports/ReportSetupPanel.h"
+#include "reports/ResultsOutputSetupPanel.h"
 #include "reports/SystemTestReportDocument.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyGrid.h"
+#include "surveys/SurveyGridColumnSelectPanel.h"
 #include "surveys/Surveys.h"
+#include "surveys/WorkPackageImportPanel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,7 +79,7 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         // The report jobs start here once the report modules exist.
         break;
     case MENUBAR_FILE_IMPORT:
-        // The work package import opens here once it exists.
+        WORKPACKAGEIMPORT_LoadPanel();
         break;
     case MENUBAR_FILE_EXIT:
         if (SURVEYS_CheckIfUnsaved() != 3)
@@ -162,16 +170,20 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
     case MENUBAR_CONFIG_STATUS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[10]);
-        // else: the status window opens here once it exists.
+        else
+            StatusPanel_DisplayStatusPanel();
         break;
     case MENUBAR_CONFIG_GAINS:
+        GainSettingsPanel_LoadPanel(&gAppSettings.GainTable);
+        break;
     case MENUBAR_CONFIG_SETTINGS:
-        // The gain table editor and the settings dialog open here once they exist.
+        SettingsPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_PARAMS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[2]);
-        // else: the FMD parameters dialog opens here once it exists.
+        else
+            ParamsFMDPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_COMSETUP:
         if (linkVerified())
@@ -180,7 +192,7 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
-        // The results output set-up opens here once it exists.
+        ResultsOutputSetup_LoadPanel();
         break;
     case MENUBAR_CONFIG_REPORT:
         ReportSetup_LoadPanel();
@@ -192,8 +204,13 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
 
 void cbMenuView(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    // Survey Grid Columns: the column set-up opens here once it exists; when
-    // accepted the grid is rebuilt and refilled.
+    if (menuItem != MENUBAR_VIEW_COLUMNS)
+        return;
+    if (SURVEYGRIDCOLUMNSELECT_LoadPanel() == 0) {
+        SURVEYGRID_CreateSurveyTreeView();
+        SURVEYGRID_PopulateTable(SURVEYS_GetTestList());
+        SURVEYGRID_UpdateInfoMessage(SURVEY_Get());
+    }
 }
 
 void MAINMENU_FormatAboutText(char *out, size_t size)
