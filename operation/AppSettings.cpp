@@ -341,13 +341,6 @@ static bool terminateText(char *text, size_t size)
     return true;
 }
 
-static bool isBareFileName(const char *name)
-{
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-        return false;
-    return std::strpbrk(name, "/\\:") == nullptr;
-}
-
 int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
 {
     int repaired = 0;
@@ -365,7 +358,7 @@ int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
     // The logo name builds a path inside the per-user folder: a bare name only.
     if (terminateText(r->Report.acLogoFilename, sizeof(r->Report.acLogoFilename)))
         repaired++;
-    if (!isBareFileName(r->Report.acLogoFilename)) {
+    if (r->Report.acLogoFilename[0] != '\0' && !REPORTSETUP_IsBareFileName(r->Report.acLogoFilename)) {
         std::memset(r->Report.acLogoFilename, 0, sizeof(r->Report.acLogoFilename));
         r->Report.iUseCustomLogo = 0;
         repaired++;
@@ -614,11 +607,10 @@ const char *APPSETTINGS_GetReportLogoFilename(void)
     std::memset(sacReportLogoPath, 0, sizeof(sacReportLogoPath));
     char folder[APPSETTINGS_PATH_SIZE];
     if (gAppSettings.Report.iUseCustomLogo != 0) {
-        if (FOLDERKIT_GetLocalAppDataPath(folder, APPSETTINGS_FOLDER_NAME) != 0)
-            return sacReportLogoPath;
+        // A bare name inside the logo folder; anything else gives no path.
         char name[REPORTSETUP_LOGO_FILENAME_SIZE];
         std::snprintf(name, sizeof(name), "%s", gAppSettings.Report.acLogoFilename);
-        UTIL_MakePathname(folder, name, sacReportLogoPath, sizeof(sacReportLogoPath));
+        REPORTSETUP_MakeLogoPath(name, sacReportLogoPath, sizeof(sacReportLogoPath));
     } else if (UTIL_GetProjectDir(folder, sizeof(folder)) == UTIL_OK) {
         UTIL_MakePathname(folder, REPORTSETUP_DEFAULT_LOGO_FILENAME, sacReportLogoPath,
                           sizeof(sacReportLogoPath));

@@ -21,7 +21,10 @@
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/ReportEXCEL.h"
+#include "reports/ReportPDF.h"
+#include "reports/ReportSetupPanel.h"
 #include "reports/ResultsOutputSetupPanel.h"
+#include "reports/SystemTestReportDocument.h"
 #include "surveys/RecentSurveyList.h"
 #include "surveys/SurveyGrid.h"
 #include "surveys/SurveyGridColumnSelectPanel.h"
@@ -71,7 +74,7 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         SURVEYS_FromMenu_EditDetails();
         break;
     case MENUBAR_FILE_REPORT_PDF:
-        // The report jobs start here once the report modules exist.
+        REPORTPDF_StartReportJob();
         break;
     case MENUBAR_FILE_REPORT_EXCEL:
         REPORTEXCEL_StartReportJob();
@@ -155,7 +158,7 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
         MAINPANEL_DisplaySystemTestResults(SYSTEMTEST_GetResults());
         break;
     case MENUBAR_CONFIG_CERTIFICATE:
-        // The certificate job starts here once the report module exists.
+        SYSTEMTESTREPORTPDF_StartReportJob();
         break;
     case MENUBAR_CONFIG_CALIBRATION:
         if (!linkVerified())
@@ -193,7 +196,7 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
         ResultsOutputSetup_LoadPanel();
         break;
     case MENUBAR_CONFIG_REPORT:
-        // The report set-up opens here once it exists.
+        ReportSetup_LoadPanel();
         break;
     default:
         break;

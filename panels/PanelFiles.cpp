@@ -2,6 +2,7 @@
 
 #include "panels/AutoDetectGaugePanel.h"
 #include "panels/MainWindowDialogs.h"
+#include "panels/MainWindowReportDialogs.h"
 #include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowUI.h"
@@ -18,6 +19,7 @@ void PANELS_RegisterAll(void)
     MAINWINDOWUI_Register();
     MAINWINDOWDIALOGS_Register();
     MAINWINDOWSURVEYDIALOGS_Register();
+    MAINWINDOWREPORTDIALOGS_Register();
     MAINWINDOWTOOLWINDOWS_Register();
     REPORTUI_Register();
     SYSTEMTESTUI_Register();

@@ -566,7 +566,7 @@ int REPORTEXCEL_GenerateReportThread(void *data)
 int REPORTEXCEL_StartReportJob(void)
 {
     if (PROGRESSPANEL_ClaimReportJob() != 0) {
-        UI_MessagePopup(kTitle, "A report is being created.\rTry again when it has finished.");
+        UI_MessagePopup(kTitle, PROGRESSPANEL_BUSY_MESSAGE);
         return FMD_ERR__CANCELLED;
     }
     ExcelReportJob *job = new (std::nothrow) ExcelReportJob();

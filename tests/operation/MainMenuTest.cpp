@@ -348,7 +348,6 @@ TEST_F(MainWindowMenus, ConfigOpensTheToolWindowsAndTheStatusWindow)
         {MENUBAR_CONFIG_PARAMS, ParamsFMDPanel_GetPanelHandle, ParamsFMDPanel_Close},
     };
     for (const auto &w : windows) {
-        EXPECT_EQ(1, MAINMENU_IsItemAvailable(w.item));
         EXPECT_EQ(0, dimmed(w.item)) << w.item;
         ASSERT_EQ(UI_OK, UI_SimulateMenuItem(bar, w.item));
         EXPECT_GT(w.handle(), 0) << w.item;

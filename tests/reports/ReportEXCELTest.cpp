@@ -586,7 +586,7 @@ TEST_F(ReportExcel, TheMenuRunsTheJobOnACopyTakenWhenItStartsAndRefusesASecond)
     PROGRESSPANEL_ReleaseReportJob();
     ASSERT_EQ(popups.count(), 1u);
     EXPECT_EQ(popups.last().title, kTitle);
-    EXPECT_EQ(popups.last().message, "A report is being created.\rTry again when it has finished.");
+    EXPECT_EQ(popups.last().message, PROGRESSPANEL_BUSY_MESSAGE);
 
     Gate gate;
     EXCELRPT_SetCellObserver(&Gate::Observe, &gate);
