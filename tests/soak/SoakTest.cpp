@@ -437,9 +437,19 @@ TEST(Soak, FMDTestsUnderLinkFaultsAreAllLoggedOnceAndSaved)
            seed, soak.started, soak.completed, soak.aborted, logged.size(), lost, duplicated, soak.disconnects,
            soak.reconnects, faults["crc"], faults["length"], faults["unknown"], faults["drop"], faults["silence6"],
            faults["silence13"], soak.longestTesting, soak.unsavedQuestions, wall);
-    if (::testing::Test::HasFailure() || lost || duplicated || soak.timedOut)
+    if (::testing::Test::HasFailure() || lost || duplicated || soak.timedOut || soak.unsavedQuestions) {
         for (const std::string &p : soak.popups)
             printf("pop-up %s\n", p.c_str());
+        // The survey store's side of the story.
+        std::string log = support::readText(folder.file("logfile.txt"));
+        for (size_t at = 0; at < log.size();) {
+            size_t end = log.find('\n', at);
+            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.find("SURVEYS_") != std::string::npos && line.find("WriteToFile ::") == std::string::npos)
+                printf("log %s\n", line.c_str());
+            at = end == std::string::npos ? log.size() : end + 1;
+        }
+    }
 
     EXPECT_FALSE(soak.timedOut) << "the soak did not finish in time";
     EXPECT_GE(soak.completed, soak.target);
