@@ -152,6 +152,11 @@ int ObserveLinkEvent(int event, const void *record)
     if (finishes && gSoak) {
         gSoak->completed++;
         gSoak->completedTests.push_back(KeyOf(expected));
+        if (gSoak->completed % 50 == 0) {
+            printf("soak: %d of %d tests completed, %.0f s\n", gSoak->completed, gSoak->target,
+                   Now() - gSoak->startedAt);
+            fflush(stdout);
+        }
     }
     return APPLOGIC_EventUpdate(event, record);
 }
