@@ -1138,6 +1138,9 @@ int SURVEYS_ReadTestByFileVersion(FILE *file, int version, FMDTestRecord *test)
     return FMD_ERR__SUCCESS;
 }
 
+// The most tests a read makes room for at once (a hint; more still fit).
+#define SURVEY_READ_RESERVE_MAX 20000
+
 // Reads path into a survey of its own. *survey gets it once the header was
 // read, with the tests read before a failure; the caller takes it over.
 static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyRecord **survey)
@@ -1179,8 +1182,10 @@ static int ReadSurveyFile(const char *path, const SurveyJobContext *ctx, SurveyR
 
     int n = header.iNumberOfTests;
     // Room for the tests the file can hold, so a large survey is not moved
-    // in memory as it grows; the header's count alone is not trusted.
-    LIST_Reserve(s->hTestList, n < k ? n : k);
+    // in memory as it grows; neither the header's count nor the file's size
+    // alone is trusted, and the room asked for stays bounded.
+    int room = n < k ? n : k;
+    LIST_Reserve(s->hTestList, room < SURVEY_READ_RESERVE_MAX ? room : SURVEY_READ_RESERVE_MAX);
     if (n == 0) {
         LogPrintf("SURVEYS_ReadFromFile :: Survey Is Empty %s", path);
         result = FMD_ERR__SURVEY_IS_EMPTY;
