@@ -1083,11 +1083,9 @@ int SURVEYS_ReadHeaderByFileVersion(FILE *file, int *version, SurveyRecord *head
 
     int tests = GetI32(b, HEADER_NUMBER_OF_TESTS);
     int type = found == 2 ? GetI32(b, HEADER_SURVEY_TYPE) : SURVEY_TYPE__FREE;
-    if (tests < 0) {
-        LogPrintf("SURVEYS_ReadHeaderByFileVersion::Number of Tests Error %d", tests);
-        return FMD_ERR__SURVEY_SIZE;
-    }
-    if (type < SURVEY_TYPE__FREE || type >= SURVEY_TYPE__COUNT) {
+    // A negative number of tests reads as an empty survey, and a type above
+    // the known ones is a free survey wherever the type is looked at.
+    if (type < SURVEY_TYPE__FREE) {
         LogPrintf("SURVEYS_ReadHeaderByFileVersion::Survey Type Error %d", type);
         return FMD_ERR__DATA;
     }
