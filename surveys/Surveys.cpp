@@ -189,8 +189,9 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     char message[400];
     snprintf(message, sizeof message, "Confirm %s of Test Results number %d\r\rLocation = %.64s\rID = %.64s\r",
              action, row, test->acLocation, test->acID);
-    // Enter gives the harmless answer.
-    return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
+    // The first button has the focus, Esc answers Cancel, and Enter answers
+    // nothing: a row goes only by a deliberate choice.
+    return UI_GenericMessagePopupEx(title, message, button, "__Cancel", nullptr, 1, 0, 2);
 }
 
 // Whether text ends in the survey file extension, in any letter case

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -209,6 +210,52 @@ TEST_F(UIPopupsTest, WithoutAResponderTheRealDialogShowsWithItsTitle)
     pressLater(QStringLiteral("OK"), &title);
     EXPECT_EQ(0, UI_MessagePopup("Test Member", "The FMD Probe is not connected!"));
     EXPECT_EQ(QStringLiteral("Test Member"), title);
+}
+
+// The real pop-up with Enter answering nothing: the active button has the
+// focus, Enter and Return leave the pop-up up, Esc answers its button. With
+// an Enter button, Enter answers it.
+TEST_F(UIPopupsTest, AGenericPopupWithoutAnEnterButtonIgnoresEnter)
+{
+    UI_SetPopupResponder(nullptr, nullptr);
+    struct Seen {
+        bool up = false;
+        QString focused;
+        bool stayedAfterEnter = false;
+    } seen;
+    auto operate = [&seen](int lastKey) {
+        std::function<void()> look;
+        look = [&seen, &look, lastKey]() {
+            QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                QTimer::singleShot(5, QCoreApplication::instance(), look);
+                return;
+            }
+            seen.up = true;
+            QAbstractButton *focused = qobject_cast<QAbstractButton *>(box->focusWidget());
+            seen.focused = focused ? focused->text().remove(QChar('&')) : QString();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Enter);
+            seen.stayedAfterEnter = QApplication::activeModalWidget() == box && box->isVisible();
+            if (seen.stayedAfterEnter)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, (Qt::Key)lastKey);
+        };
+        QTimer::singleShot(0, QCoreApplication::instance(), look);
+    };
+
+    operate(Qt::Key_Escape);
+    EXPECT_EQ(2, UI_GenericMessagePopupEx("Clear Test Results", "Confirm Clear of Test Results number 1", "__Clear",
+                                          "__Cancel", nullptr, 1, 0, 2));
+    EXPECT_TRUE(seen.up);
+    EXPECT_EQ(QStringLiteral("Clear"), seen.focused) << "the first button is the active control";
+    EXPECT_TRUE(seen.stayedAfterEnter) << "Enter answers nothing";
+
+    // The older form: Enter presses the Enter button.
+    seen = Seen();
+    operate(Qt::Key_Escape);
+    EXPECT_EQ(1, UI_GenericMessagePopup("Un-Saved Survey", "Survey 'A' is un-saved.", "Save", "Don't Save", nullptr,
+                                        1, 2));
+    EXPECT_FALSE(seen.stayedAfterEnter);
 }
 
 } // namespace
