@@ -89,6 +89,7 @@ int attributeType(int attribute)
     case UI_ATTR_PROGRESS_TEXT:
     case UI_ATTR_XNAME:
     case UI_ATTR_YNAME:
+    case UI_ATTR_TEXT_FONT:
         return 's';
     case UI_ATTR_MIN_VALUE:
     case UI_ATTR_MAX_VALUE:
@@ -833,7 +834,8 @@ int setCtrlInt(Control *c, int attribute, int value)
         return setGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&
         (attribute == UI_ATTR_ROW_LABELS_VISIBLE || attribute == UI_ATTR_COLUMN_LABELS_VISIBLE ||
-         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR))
+         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR ||
+         attribute == UI_ATTR_TEXT_PIXEL_SIZE || attribute == UI_ATTR_ROW_HEIGHT))
         return setTableInt(c, attribute, value);
 
     switch (attribute) {
@@ -979,6 +981,8 @@ int setCtrlString(Control *c, int attribute, const char *value)
 {
     if (c->kind == UI_CTRL_GRAPH && (attribute == UI_ATTR_XNAME || attribute == UI_ATTR_YNAME))
         return setGraphString(c, attribute, value);
+    if (c->kind == UI_CTRL_TABLE && attribute == UI_ATTR_TEXT_FONT)
+        return setTableString(c, attribute, value);
     switch (attribute) {
     case UI_ATTR_LABEL_TEXT: {
         QString text = toQString(value);
@@ -1056,7 +1060,8 @@ int getCtrlInt(Control *c, int attribute, int *value)
         return getGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&
         (attribute == UI_ATTR_ROW_LABELS_VISIBLE || attribute == UI_ATTR_COLUMN_LABELS_VISIBLE ||
-         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR))
+         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR ||
+         attribute == UI_ATTR_TEXT_PIXEL_SIZE || attribute == UI_ATTR_ROW_HEIGHT))
         return getTableInt(c, attribute, value);
     switch (attribute) {
     case UI_ATTR_LEFT: *value = c->left; return c->kind == UI_CTRL_TIMER ? UI_ERR_INVALID_ATTRIBUTE : UI_OK;
@@ -1163,6 +1168,8 @@ int getCtrlString(Control *c, int attribute, char *buffer, size_t bufferSize)
 {
     if (c->kind == UI_CTRL_GRAPH && (attribute == UI_ATTR_XNAME || attribute == UI_ATTR_YNAME))
         return getGraphString(c, attribute, buffer, bufferSize);
+    if (c->kind == UI_CTRL_TABLE && attribute == UI_ATTR_TEXT_FONT)
+        return getTableString(c, attribute, buffer, bufferSize);
     switch (attribute) {
     case UI_ATTR_LABEL_TEXT:
         if (QPushButton *b = qobject_cast<QPushButton *>(c->widget.data())) {
