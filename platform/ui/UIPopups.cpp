@@ -1,6 +1,8 @@
 // Modal pop-ups and the responder that answers them in tests.
 #include "platform/ui/UIInternal.h"
 
+#include "platform/folderkit/UserFolders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -194,6 +196,17 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
                            char *pathOut, size_t pathOutSize)
 {
     pathOut[0] = '\0';
+    // A dialog given no folder starts in the user's documents, not in the
+    // program's working folder (meaningless for a program started from the
+    // desktop, and often not writable).
+    std::string start = dir;
+    if (start.empty()) {
+        char documents[4096];
+        if (USERFOLDERS_GetDocumentsFolder(documents, sizeof documents) == 0 && QFileInfo(toQString(documents)).isDir())
+            start = documents;
+        else
+            start = QDir::toNativeSeparators(QDir::homePath()).toStdString();
+    }
     QStringList patterns = patternsOf(types);
     QString firstExt = patterns.isEmpty() ? QString() : extensionOf(patterns.first());
     QString chosen;
@@ -205,7 +218,7 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
         r.kind = UI_POPUP_FILE_SELECT;
         r.title = title.c_str();
         r.message = "";
-        r.defaultDirectory = dir.c_str();
+        r.defaultDirectory = start.c_str();
         r.defaultFileSpec = spec.c_str();
         r.fileTypeList = types.c_str();
         r.fileButton = button;
@@ -214,7 +227,7 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
             return UI_POPUP_CANCELLED;
         chosen = toQString(answer.data());
     } else {
-        QFileDialog dialog(dialogParent(), toQString(title.c_str()), toQString(dir.c_str()));
+        QFileDialog dialog(dialogParent(), toQString(title.c_str()), toQString(start.c_str()));
         dialog.setAcceptMode(button == UI_FILE_BUTTON_SAVE ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(button == UI_FILE_BUTTON_SAVE ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         switch (button) {

@@ -52,7 +52,8 @@ int UI_GenericMessagePopup(const char *title, const char *message, const char *b
 int UI_GenericMessagePopupEx(const char *title, const char *message, const char *button1, const char *button2,
                              const char *button3, int activeButton, int enterButton, int escapeButton);
 
-// File dialog. defaultDirectory may be "" (the current folder);
+// File dialog. defaultDirectory may be "" (the user's documents folder, or
+// the home folder when there is none);
 // defaultFileSpec is a file name or a pattern such as "*.osf" (a name is
 // offered in the name field); fileTypeList is a ';'-separated list of
 // patterns ("*.osf", "*.jpg;*.jpeg"). restrictExtension: a name typed without

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -96,6 +98,27 @@ TEST_F(UIPopupsTest, ResponderRecordsEachPopupAndAnswersIt)
         EXPECT_EQ(c.buttons, script.seen[0].buttons);
     }
     EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_GenericMessagePopup("t", "m", "", "b", nullptr, 1, 0));
+}
+
+// A dialog given no folder starts in the user's documents (the home folder
+// when there is none), never in the program's working folder.
+TEST_F(UIPopupsTest, AFileDialogWithoutAFolderStartsInTheUsersDocuments)
+{
+    script.answer = UI_POPUP_CANCELLED;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    QDir().rmdir(documents);
+    char path[260];
+    UI_FileSelectPopup("", "*.jpg", "*.jpg;*.jpeg", "Select Logo", UI_FILE_BUTTON_LOAD, 0, 1, path, sizeof path);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    UI_FileSelectPopup("", "*.osf", "*.osf", "Open Survey File", UI_FILE_BUTTON_LOAD, 0, 1, path, sizeof path);
+    UI_FileSelectPopup("/home/surveys", "*.osf", "*.osf", "Open Survey File", UI_FILE_BUTTON_LOAD, 0, 1, path,
+                       sizeof path);
+    ASSERT_EQ(3u, script.seen.size());
+    EXPECT_EQ(QDir::toNativeSeparators(QDir::homePath()).toStdString(), script.seen[0].directory);
+    EXPECT_EQ(QDir::toNativeSeparators(documents).toStdString(), script.seen[1].directory);
+    EXPECT_EQ("/home/surveys", script.seen[2].directory) << "a folder given is kept";
+    QDir().rmdir(documents);
 }
 
 TEST_F(UIPopupsTest, FileDialogGivesThePathWithItsExtension)
