@@ -19,7 +19,9 @@
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "operation/dialogs/SystemTestMontorPanel.h"
+#include "operation/dialogs/StatusPanelCallbacks.h"
 #include "panels/MainWindowUI.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/Surveys.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
@@ -146,11 +148,6 @@ static void showSystemTestSignalLevel(int level)
 
 // The status window's own display is not part of the program yet; the
 // STATUS it would show is kept in gAppStatus meanwhile.
-static void updateStatusWindow(const StatusMessage *status)
-{
-    (void)status;
-}
-
 static int autoLogEnabled(void)
 {
     return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) != 0;
@@ -166,11 +163,10 @@ static int resultsOutputEnabled(void)
     return gAppSettings.ResultsOutput.iEnabled != 0;
 }
 
-// The serial results output is not part of the program yet; once it is, the
-// finished test goes to its line here.
+// The output reports its own failures in the log; the state machine goes on.
 static void sendResultsOutput(const FMDTestRecord *test)
 {
-    (void)test;
+    RESULTSOUTPUT_SendFMDTestResults(test);
 }
 
 static const char *const sStateNames[] = {
@@ -741,7 +737,7 @@ int APPLOGIC_EventUpdate(int event, const void *record)
     if (event == APPLOGIC_EVENT__RX_STATUS) {
         MAINPANEL_UpdateFromStatus();
         if (giStatusPanelVisible)
-            updateStatusWindow((const StatusMessage *)record);
+            StatusPanel_UpdateStatusPanelControls((const StatusMessage *)record);
     }
     processDrawEvents();
 

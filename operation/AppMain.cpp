@@ -11,13 +11,16 @@
 #include "operation/MainPanelSetup.h"
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
 #include "panels/MainWindowUI.h"
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/InsertBlankTestPanel.h"
 #include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyDetailsCallbacks.h"
 #include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
 
@@ -125,14 +128,13 @@ static bool startUp(void)
                                    gAppSettings.iWindowWidth, gAppSettings.iWindowHeight);
     if (UI_DisplayPanel(ghMainPanel) < 0)
         return false;
-    // The survey details dialog joins these views once it exists.
-    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  nullptr,
+    SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage,  SDC_LoadPanel,
                          LOGDETAILSPANEL_LoadPanel, InsertBlankTestPanel,          MAINPANEL_FileTransferProgress_Update};
     SURVEYS_SetViews(&views);
     SURVEYS_Init();
     SURVEYGRID_CreateSurveyTreeView();
     sUp.linkEventQueue = CONNECTION_Initialise() == 0;
-    // The results output starts here once it exists.
+    RESULTSOUTPUT_Initialise(&gAppSettings.ResultsOutput);
     MAINPANELSETUP_SetControlColours();
     MAINPANEL_UpdateFromStatus();
     MAINMENU_Connect_UpdateVisibility(&gAppSettings);
@@ -140,6 +142,9 @@ static bool startUp(void)
     MAINMENU_UpdateRecentFileList();
     MAINPANEL_UpdateFMDTestSettings();
     UI_ProcessDrawEvents();
+    // The FMD parameters dialog takes the unit's parameters for the whole run;
+    // it drops those that arrive while it is closed.
+    RXMSGQUEUES_SetParamsFMDReceiver(ParamsFMDPanel_UpdatePanel);
     sUp.rxQueues = RXMSGQUEUES_Create() == 0;
     return true;
 }
@@ -176,6 +181,9 @@ void ShutdownApp(void)
         CONNECTION_DeInitialise();
     if (sUp.rxQueues)
         RXMSGQUEUES_Discard();
+    // No thread outlives the program: the output worker sends what it still
+    // has queued and is joined.
+    RESULTSOUTPUT_Shutdown();
     // A start that failed has no settings of its own to keep.
     if (sUp.running)
         APPSETTINGS_SaveApplicationSettings();

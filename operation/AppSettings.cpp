@@ -78,26 +78,6 @@ void APPSETTINGS_Init(void)
 
 // ---- defaults --------------------------------------------------------------
 
-static void setDefaultResultsOutput(ResultsOutputSettings *settings)
-{
-    std::memset(settings, 0, sizeof(*settings));
-    settings->iComPort = RESULTSOUTPUT_DEFAULT_COM_PORT;
-    settings->iBaudRate = RESULTSOUTPUT_DEFAULT_BAUD_RATE;
-    settings->cSeparator = RESULTSOUTPUT_DEFAULT_SEPARATOR;
-    settings->cTerminator = RESULTSOUTPUT_DEFAULT_TERMINATOR;
-    settings->iRecordSize = RESULTSOUTPUT_DEFAULT_RECORD_SIZE;
-    settings->iQueueLength = RESULTSOUTPUT_DEFAULT_QUEUE_LENGTH;
-    settings->iDateTimeSwitch = RESULTSOUTPUT_DEFAULT_DATE_TIME_SWITCH;
-    settings->iLocationSwitch = RESULTSOUTPUT_DEFAULT_LOCATION_SWITCH;
-    settings->iIDSwitch = RESULTSOUTPUT_DEFAULT_ID_SWITCH;
-    settings->iMemberSizeSwitch = RESULTSOUTPUT_DEFAULT_MEMBER_SIZE_SWITCH;
-    settings->iMemberTypeSwitch = RESULTSOUTPUT_DEFAULT_MEMBER_TYPE_SWITCH;
-    settings->iResultSwitch = RESULTSOUTPUT_DEFAULT_RESULT_SWITCH;
-    settings->iFloodedPositionSwitch = RESULTSOUTPUT_DEFAULT_FLOODED_POSITION_SWITCH;
-    settings->iResetLine = RESULTSOUTPUT_DEFAULT_RESET_LINE;
-    settings->iResetDelay = RESULTSOUTPUT_DEFAULT_RESET_DELAY;
-}
-
 void APPSETTINGS_SetDefaultFMDGainSettings(FMDGainTable *table)
 {
     if (table != nullptr)
@@ -106,9 +86,9 @@ void APPSETTINGS_SetDefaultFMDGainSettings(FMDGainTable *table)
     gAppSettings.iGainTableMarker = APPSETTINGS_GAIN_TABLE_MARKER;
 }
 
-void APPSETTINGS_SetDefaultValues(void)
+// Every default into a record of the caller's; the live record is not touched.
+static void fillDefaults(AppSettingsRecord *s)
 {
-    AppSettingsRecord *s = &gAppSettings;
     std::memset(s, 0, sizeof(*s));
     s->iWindowWidth = 1000;
     s->iWindowHeight = 750;
@@ -136,8 +116,22 @@ void APPSETTINGS_SetDefaultValues(void)
     SURVEYGRID_SetDefaultColumnSetup(s->aSurveyGridColumns);
     s->Report.iUseCustomLogo = REPORTSETUP_DEFAULT_USE_CUSTOM_LOGO;
     std::memset(s->Report.acLogoFilename, 0, 4);
-    APPSETTINGS_SetDefaultFMDGainSettings(&s->GainTable);
-    setDefaultResultsOutput(&s->ResultsOutput);
+    // Into the record being filled, not the live one (the settings dialog's
+    // Defaults fill a scratch record).
+    for (int i = 0; i < APPSETTINGS_GAIN_TABLE_POINTS; i++)
+        s->GainTable.Entry[i] = kDefaultGainPoints[i];
+    RESULTSOUTPUT_SetDefaults(&s->ResultsOutput);
+}
+
+void APPSETTINGS_SetDefaultValues(void)
+{
+    fillDefaults(&gAppSettings);
+}
+
+void APPSETTINGS_GetDefaultValues(AppSettingsRecord *record)
+{
+    if (record != nullptr)
+        fillDefaults(record);
 }
 
 // ---- codec -----------------------------------------------------------------
@@ -347,13 +341,6 @@ static bool terminateText(char *text, size_t size)
     return true;
 }
 
-static bool isBareFileName(const char *name)
-{
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-        return false;
-    return std::strpbrk(name, "/\\:") == nullptr;
-}
-
 int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
 {
     int repaired = 0;
@@ -371,7 +358,7 @@ int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
     // The logo name builds a path inside the per-user folder: a bare name only.
     if (terminateText(r->Report.acLogoFilename, sizeof(r->Report.acLogoFilename)))
         repaired++;
-    if (!isBareFileName(r->Report.acLogoFilename)) {
+    if (r->Report.acLogoFilename[0] != '\0' && !REPORTSETUP_IsBareFileName(r->Report.acLogoFilename)) {
         std::memset(r->Report.acLogoFilename, 0, sizeof(r->Report.acLogoFilename));
         r->Report.iUseCustomLogo = 0;
         repaired++;
@@ -380,12 +367,12 @@ int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
     // Line buffers and the queue are sized from these.
     ResultsOutputSettings &o = r->ResultsOutput;
     int32_t recordSize = o.iRecordSize;
-    if (recordSize < 0 || recordSize > 4096) {
+    if (recordSize < 0 || recordSize > RESULTSOUTPUT_MAX_RECORD_SIZE) {
         o.iRecordSize = RESULTSOUTPUT_DEFAULT_RECORD_SIZE;
         repaired++;
     }
     int32_t queueLength = o.iQueueLength;
-    if (queueLength < 0 || queueLength > 1000) {
+    if (queueLength < 0 || queueLength > RESULTSOUTPUT_MAX_QUEUE_LENGTH) {
         o.iQueueLength = RESULTSOUTPUT_DEFAULT_QUEUE_LENGTH;
         repaired++;
     }
@@ -620,11 +607,10 @@ const char *APPSETTINGS_GetReportLogoFilename(void)
     std::memset(sacReportLogoPath, 0, sizeof(sacReportLogoPath));
     char folder[APPSETTINGS_PATH_SIZE];
     if (gAppSettings.Report.iUseCustomLogo != 0) {
-        if (FOLDERKIT_GetLocalAppDataPath(folder, APPSETTINGS_FOLDER_NAME) != 0)
-            return sacReportLogoPath;
+        // A bare name inside the logo folder; anything else gives no path.
         char name[REPORTSETUP_LOGO_FILENAME_SIZE];
         std::snprintf(name, sizeof(name), "%s", gAppSettings.Report.acLogoFilename);
-        UTIL_MakePathname(folder, name, sacReportLogoPath, sizeof(sacReportLogoPath));
+        REPORTSETUP_MakeLogoPath(name, sacReportLogoPath, sizeof(sacReportLogoPath));
     } else if (UTIL_GetProjectDir(folder, sizeof(folder)) == UTIL_OK) {
         UTIL_MakePathname(folder, REPORTSETUP_DEFAULT_LOGO_FILENAME, sacReportLogoPath,
                           sizeof(sacReportLogoPath));

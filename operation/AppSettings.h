@@ -150,6 +150,9 @@ int APPSETTINGS_MakeAppDataFilePath(const char *fileName, char *out, size_t size
 void APPSETTINGS_LoadSettings(void);
 // The whole record zeroed and every default set.
 void APPSETTINGS_SetDefaultValues(void);
+// The same defaults into *record (a dialog's working copy); gAppSettings is
+// left as it is.
+void APPSETTINGS_GetDefaultValues(AppSettingsRecord *record);
 // Reads appdata.dat into gAppSettings: 0, or FMD_ERR__DATA, FMD_ERR__FILE_READ,
 // FMD_ERR__FILE_OPEN (the record is then unchanged).
 int APPSETTINGS_LoadApplicationSettings(void);

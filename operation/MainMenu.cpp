@@ -7,24 +7,7 @@
 #include "platform/ui/UI.h"
 #include "surveys/RecentSurveyList.h"
 
-// Items whose action belongs to a module the program does not have yet.
-// File > New and Edit Details both go through the survey details dialog.
-static const int kItemsWaitingForTheirModule[] = {
-    MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS, MENUBAR_FILE_REPORT_PDF, MENUBAR_FILE_REPORT_EXCEL, MENUBAR_FILE_IMPORT,
-    MENUBAR_CONFIG_CERTIFICATE, MENUBAR_CONFIG_STATUS, MENUBAR_CONFIG_GAINS,
-    MENUBAR_CONFIG_SETTINGS, MENUBAR_CONFIG_PARAMS, MENUBAR_CONFIG_RESULTS_OUTPUT,
-    MENUBAR_CONFIG_REPORT, MENUBAR_VIEW_COLUMNS,
-};
-
 static int sRecentSubMenu;
-
-int MAINMENU_IsItemAvailable(int menuItem)
-{
-    for (int waiting : kItemsWaitingForTheirModule)
-        if (waiting == menuItem)
-            return 0;
-    return 1;
-}
 
 int MAINMENU_GetMenuBar(void)
 {
@@ -36,7 +19,7 @@ int MAINMENU_GetMenuBar(void)
 
 static void setDimmed(int bar, int item, int dimmed)
 {
-    UI_SetMenuBarAttributeInt(bar, item, UI_ATTR_DIMMED, dimmed || !MAINMENU_IsItemAvailable(item));
+    UI_SetMenuBarAttributeInt(bar, item, UI_ATTR_DIMMED, dimmed);
 }
 
 void MAINMENU_ShowHideMenuItems(void)
@@ -44,8 +27,6 @@ void MAINMENU_ShowHideMenuItems(void)
     int bar = MAINMENU_GetMenuBar();
     if (bar <= 0)
         return;
-    for (int waiting : kItemsWaitingForTheirModule)
-        UI_SetMenuBarAttributeInt(bar, waiting, UI_ATTR_DIMMED, 1);
     setDimmed(bar, MENUBAR_CONFIG_STATUS, 0);
     setDimmed(bar, MENUBAR_CONFIG_GAINS, giFullModeSystem == 0);
     setDimmed(bar, MENUBAR_CONFIG_PARAMS, giFullModeSystem == 0);

@@ -26,7 +26,4 @@ void MAINMENU_UpdateRecentFileList(void);
 // Handle of the main window's menu bar (0 when there is none).
 int MAINMENU_GetMenuBar(void);
 
-// 1 when the item's action exists in this build, 0 while it waits for its module.
-int MAINMENU_IsItemAvailable(int menuItem);
-
 #endif

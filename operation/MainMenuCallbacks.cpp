@@ -10,14 +10,26 @@
 #include "operation/MainWindow.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/GainSettingsPanel.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
 #include "operation/dialogs/ProbePositionSensorCalPanel.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
+#include "operation/dialogs/StatusPanelCallbacks.h"
 #include "operation/dialogs/SystemTestPanel.h"
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowMenu.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ReportEXCEL.h"
+#include "reports/ReportPDF.h"
+#include "reports/ReportSetupPanel.h"
+#include "reports/ResultsOutputSetupPanel.h"
+#include "reports/SystemTestReportDocument.h"
 #include "surveys/RecentSurveyList.h"
+#include "surveys/SurveyGrid.h"
+#include "surveys/SurveyGridColumnSelectPanel.h"
 #include "surveys/Surveys.h"
+#include "surveys/WorkPackageImportPanel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,11 +74,13 @@ void cbMenuFile(int menuBar, int menuItem, void *callbackData, int panel)
         SURVEYS_FromMenu_EditDetails();
         break;
     case MENUBAR_FILE_REPORT_PDF:
+        REPORTPDF_StartReportJob();
+        break;
     case MENUBAR_FILE_REPORT_EXCEL:
-        // The report jobs start here once the report modules exist.
+        REPORTEXCEL_StartReportJob();
         break;
     case MENUBAR_FILE_IMPORT:
-        // The work package import opens here once it exists.
+        WORKPACKAGEIMPORT_LoadPanel();
         break;
     case MENUBAR_FILE_EXIT:
         if (SURVEYS_CheckIfUnsaved() != 3)
@@ -144,7 +158,7 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
         MAINPANEL_DisplaySystemTestResults(SYSTEMTEST_GetResults());
         break;
     case MENUBAR_CONFIG_CERTIFICATE:
-        // The certificate job starts here once the report module exists.
+        SYSTEMTESTREPORTPDF_StartReportJob();
         break;
     case MENUBAR_CONFIG_CALIBRATION:
         if (!linkVerified())
@@ -157,16 +171,20 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
     case MENUBAR_CONFIG_STATUS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[10]);
-        // else: the status window opens here once it exists.
+        else
+            StatusPanel_DisplayStatusPanel();
         break;
     case MENUBAR_CONFIG_GAINS:
+        GainSettingsPanel_LoadPanel(&gAppSettings.GainTable);
+        break;
     case MENUBAR_CONFIG_SETTINGS:
-        // The gain table editor and the settings dialog open here once they exist.
+        SettingsPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_PARAMS:
         if (!linkVerified())
             refuse(apcTEXT_MenuConfigMessages[2]);
-        // else: the FMD parameters dialog opens here once it exists.
+        else
+            ParamsFMDPanel_LoadPanel();
         break;
     case MENUBAR_CONFIG_COMSETUP:
         if (linkVerified())
@@ -175,8 +193,10 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
             ComSetupPanel_LoadPanel(&gAppSettings);
         break;
     case MENUBAR_CONFIG_RESULTS_OUTPUT:
+        ResultsOutputSetup_LoadPanel();
+        break;
     case MENUBAR_CONFIG_REPORT:
-        // The results output and report set-ups open here once they exist.
+        ReportSetup_LoadPanel();
         break;
     default:
         break;
@@ -185,8 +205,13 @@ void cbMenuConfig(int menuBar, int menuItem, void *callbackData, int panel)
 
 void cbMenuView(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    // Survey Grid Columns: the column set-up opens here once it exists; when
-    // accepted the grid is rebuilt and refilled.
+    if (menuItem != MENUBAR_VIEW_COLUMNS)
+        return;
+    if (SURVEYGRIDCOLUMNSELECT_LoadPanel() == 0) {
+        SURVEYGRID_CreateSurveyTreeView();
+        SURVEYGRID_PopulateTable(SURVEYS_GetTestList());
+        SURVEYGRID_UpdateInfoMessage(SURVEY_Get());
+    }
 }
 
 void MAINMENU_FormatAboutText(char *out, size_t size)

@@ -4,6 +4,8 @@
 #include "platform/ui/UI.h"
 #include "surveys/InsertBlankTestPanel.h"
 #include "surveys/LogDetailsPanelCallbacks.h"
+#include "surveys/SurveyDetailsCallbacks.h"
+#include "surveys/Surveys.h"
 
 // The tables leave trailing fields out on purpose: they are zero.
 #if defined(__GNUC__)
@@ -85,11 +87,66 @@ static const UIControlDef kLogControls[] = {
     {LOGPANEL_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "__Cancel", 210, 465, 100, 28, cbLogPanelControlCallbacks},
 };
 
+// ------------------------------------------------------------ survey details
+
+// Each box takes one byte less than its field, so the text always fits
+// with its terminator.
+static const UIAttrInit kDetailText[] = {{UI_ATTR_MAX_ENTRY_LENGTH, SURVEY_DETAIL_LEN - 1}};
+static const UIAttrInit kDateText[] = {{UI_ATTR_MAX_ENTRY_LENGTH, SURVEY_DATE_LEN - 1}};
+static const UIAttrInit kCount[] = {
+    {UI_ATTR_DATA_TYPE, UI_DATA_INT},
+    {UI_ATTR_PRECISION, 0},
+};
+// Enabled only for a work-package survey.
+static const UIAttrInit kFixedList[] = {{UI_ATTR_DIMMED, 1}};
+
+static const UIControlDef kSurveyControls[] = {
+    {SURVEYPANEL_STRING_TITLE, UI_CTRL_STRING, "Title", 20, 40, 380, 24, cbSurveyDetailsControls, kDetailText,
+     UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_CLIENT, UI_CTRL_STRING, "Client", 20, 90, 380, 24, cbSurveyDetailsControls, kDetailText,
+     UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_LOCATION, UI_CTRL_STRING, "Location", 20, 140, 380, 24, cbSurveyDetailsControls,
+     kDetailText, UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_ASSET_REFERENCE, UI_CTRL_STRING, "Asset Reference", 20, 190, 380, 24,
+     cbSurveyDetailsControls, kDetailText, UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_SURVEY_COMPANY, UI_CTRL_STRING, "Survey Company", 20, 240, 380, 24,
+     cbSurveyDetailsControls, kDetailText, UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_SURVEYOR, UI_CTRL_STRING, "Surveyor", 20, 290, 380, 24, cbSurveyDetailsControls,
+     kDetailText, UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_NOTES, UI_CTRL_STRING, "Notes", 20, 340, 380, 24, cbSurveyDetailsControls, kDetailText,
+     UI_COUNT(kDetailText)},
+    {SURVEYPANEL_STRING_START_DATE, UI_CTRL_STRING, "Start Date", 420, 40, 200, 24, cbSurveyDetailsControls,
+     kDateText, UI_COUNT(kDateText)},
+    {SURVEYPANEL_STRING_END_DATE, UI_CTRL_STRING, "End Date", 420, 90, 200, 24, cbSurveyDetailsControls,
+     kDateText, UI_COUNT(kDateText)},
+    {SURVEYPANEL_STRING_REPORT_NUMBER, UI_CTRL_STRING, "Report Number", 420, 140, 200, 24,
+     cbSurveyDetailsControls, kDateText, UI_COUNT(kDateText)},
+    {SURVEYPANEL_FRAME_COUNTS, UI_CTRL_FRAME, "Test Results", 420, 192, 200, 172},
+    {SURVEYPANEL_NUMERIC_TESTS, UI_CTRL_NUMERIC_INDICATOR, "Tests", 435, 228, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_NUMERIC_DRY, UI_CTRL_NUMERIC_INDICATOR, "Dry", 525, 228, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_NUMERIC_FLOODED, UI_CTRL_NUMERIC_INDICATOR, "Flooded", 435, 276, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_NUMERIC_PARTIAL, UI_CTRL_NUMERIC_INDICATOR, "Partial", 525, 276, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_NUMERIC_OVERRIDDEN, UI_CTRL_NUMERIC_INDICATOR, "Overridden", 435, 324, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_NUMERIC_OBSTRUCTED, UI_CTRL_NUMERIC_INDICATOR, "Obstructed", 525, 324, 80, 24, nullptr, kCount,
+     UI_COUNT(kCount)},
+    {SURVEYPANEL_CHECK_FIXED_LIST, UI_CTRL_CHECK_BOX, "Fixed list: the work package takes no inserted tests", 20,
+     388, 18, 18, cbSurveyDetailsControls, kFixedList, UI_COUNT(kFixedList)},
+    {SURVEYPANEL_BUTTON_OK, UI_CTRL_COMMAND_BUTTON, "OK", 200, 428, 100, 28, cbSurveyDetailsControls},
+    {SURVEYPANEL_BUTTON_CANCEL, UI_CTRL_COMMAND_BUTTON, "Cancel", 340, 428, 100, 28, cbSurveyDetailsControls},
+};
+
 static const UIPanelDef kPanels[] = {
     {INSERTTESTPANEL, "Test Point Setup", -1, -1, 380, 195, cbInsertBlankTestPanel, kInsertTestControls,
      UI_COUNT(kInsertTestControls), nullptr, kFixedSize, UI_COUNT(kFixedSize)},
     {LOGPANEL, "Log Test Results", -1, -1, 380, 510, cbLogPanelCallback, kLogControls, UI_COUNT(kLogControls),
      nullptr, kFixedSize, UI_COUNT(kFixedSize)},
+    {SURVEYPANEL, "Survey Details", -1, -1, 640, 476, cbSurveyInfoPanel, kSurveyControls,
+     UI_COUNT(kSurveyControls), nullptr, kFixedSize, UI_COUNT(kFixedSize)},
 };
 
 int MAINWINDOWSURVEYDIALOGS_Register(void)

@@ -1,7 +1,8 @@
-// The survey's two test dialogs of the panel file MainWindowUI: the test
-// set-up (panel 4: location, ID, member size and type of a test point) and
-// the test results (panel 5: the details logged with a test), and the ids of
-// their controls. Registered under the one file name beside the main window
+// The survey dialogs of the panel file MainWindowUI: the test set-up
+// (panel 4: location, ID, member size and type of a test point), the test
+// results (panel 5: the details logged with a test) and the survey details
+// (panel 14: the texts that head the reports, the result counts and the
+// fixed-list switch), and the ids of their controls. Registered under the one file name beside the main window
 // and the other dialogs of that file.
 #ifndef ORVFMD_MAINWINDOWSURVEYDIALOGS_H
 #define ORVFMD_MAINWINDOWSURVEYDIALOGS_H
@@ -38,7 +39,30 @@
 #define LOGPANEL_CHECK_HAMMERING 18
 #define LOGPANEL_TEXT_CLOCK 22
 
-// Registers the two panels under MainWindowUI. Returns the registry's status.
+// Survey details.
+#define SURVEYPANEL 14
+#define SURVEYPANEL_STRING_TITLE 2
+#define SURVEYPANEL_STRING_CLIENT 3
+#define SURVEYPANEL_STRING_LOCATION 4
+#define SURVEYPANEL_STRING_ASSET_REFERENCE 5
+#define SURVEYPANEL_STRING_SURVEY_COMPANY 6
+#define SURVEYPANEL_STRING_START_DATE 7
+#define SURVEYPANEL_STRING_END_DATE 8
+#define SURVEYPANEL_STRING_REPORT_NUMBER 9
+#define SURVEYPANEL_STRING_SURVEYOR 10
+#define SURVEYPANEL_STRING_NOTES 11
+#define SURVEYPANEL_NUMERIC_TESTS 12
+#define SURVEYPANEL_NUMERIC_DRY 13
+#define SURVEYPANEL_NUMERIC_FLOODED 14
+#define SURVEYPANEL_NUMERIC_PARTIAL 15
+#define SURVEYPANEL_NUMERIC_OVERRIDDEN 16
+#define SURVEYPANEL_NUMERIC_OBSTRUCTED 17
+#define SURVEYPANEL_BUTTON_OK 18
+#define SURVEYPANEL_BUTTON_CANCEL 19
+#define SURVEYPANEL_CHECK_FIXED_LIST 20
+#define SURVEYPANEL_FRAME_COUNTS 21
+
+// Registers the three panels under MainWindowUI. Returns the registry's status.
 int MAINWINDOWSURVEYDIALOGS_Register(void);
 
 #endif

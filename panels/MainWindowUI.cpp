@@ -1,7 +1,9 @@
 #include "panels/MainWindowUI.h"
 
 #include "operation/MainWindowCallbacks.h"
+#include "operation/dialogs/StatusPanelCallbacks.h"
 #include "panels/MainWindowMenu.h"
+#include "reports/ResultsOutput.h"
 #include "surveys/SurveyGrid.h"
 #include "platform/ui/UI.h"
 
@@ -94,7 +96,7 @@ static const UIControlDef kMainControls[] = {
      UI_COUNT(kProgress)},
     {MAINPANEL_TIMER_FMDTEST, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDTestTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
     {MAINPANEL_TIMER_IDLE, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbFMDAppLogicIdleUpdateTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
-    {MAINPANEL_TIMER_RESULTS_OP, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kStoppedTimer, UI_COUNT(kStoppedTimer)},
+    {MAINPANEL_TIMER_RESULTS_OP, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbResultsOpTimer, kStoppedTimer, UI_COUNT(kStoppedTimer)},
     {MAINPANEL_TIMER_TITLEBAR, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbTitleBarUpdateTimer, kTitleTimer, UI_COUNT(kTitleTimer)},
 };
 
@@ -175,8 +177,10 @@ static const UIControlDef kStatusControls[] = {
      UI_COUNT(kStatusLed)},
     {STATUSPANEL_LED_ACTIVITY, UI_CTRL_LED, "Activity", COLUMN_B, ROW(10) + 8, 40, 20, nullptr, kStatusLed,
      UI_COUNT(kStatusLed)},
-    {STATUSPANEL_BUTTON_CLOSE, UI_CTRL_COMMAND_BUTTON, "Close", COLUMN_B + 80, ROW(11) - 4, 100, 30},
-    {STATUSPANEL_TIMER_ACTIVITY, UI_CTRL_TIMER, "", 0, 0, 0, 0, nullptr, kActivityTimer, UI_COUNT(kActivityTimer)},
+    {STATUSPANEL_BUTTON_CLOSE, UI_CTRL_COMMAND_BUTTON, "Close", COLUMN_B + 80, ROW(11) - 4, 100, 30,
+     cbStatusPanelControlCallbacks},
+    {STATUSPANEL_TIMER_ACTIVITY, UI_CTRL_TIMER, "", 0, 0, 0, 0, cbStatusPanelTimer, kActivityTimer,
+     UI_COUNT(kActivityTimer)},
 };
 
 static const UIAttrInit kMainPanelAttrs[] = {{UI_ATTR_BGCOLOR, 0x303030}, {UI_ATTR_SIZABLE, 1}};
@@ -186,7 +190,7 @@ static const UIPanelDef kPanels[] = {
     {MAINPANEL, "OrvFMD v1.1.17", 100, 100, 1000, 750, cbMainPanel, kMainControls, UI_COUNT(kMainControls),
      &gMainWindowMenuBar,
      kMainPanelAttrs, UI_COUNT(kMainPanelAttrs)},
-    {STATUSPANEL, "FMD System Status", -1, -1, 460, ROW(12) + 10, nullptr, kStatusControls,
+    {STATUSPANEL, "FMD System Status", -1, -1, 460, ROW(12) + 10, cbStatusPanel, kStatusControls,
      UI_COUNT(kStatusControls), nullptr, kStatusPanelAttrs, UI_COUNT(kStatusPanelAttrs)},
 };
 

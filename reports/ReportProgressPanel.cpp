@@ -72,11 +72,17 @@ void PROGRESSPANEL_RemovePanel(void)
         return;
     UI_DiscardPanel(panel);
     ghProgressPanel = 0;
+    giCancelled = 0;
 }
 
 int PROGRESSPANEL_GetUserCancelled(void)
 {
     return giCancelled.load();
+}
+
+int PROGRESSPANEL_GetPanel(void)
+{
+    return Shown();
 }
 
 int PROGRESSPANEL_GetCancelRequestCount(void)

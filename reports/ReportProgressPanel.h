@@ -26,14 +26,21 @@ void PROGRESSPANEL_SetMaximum(int maximum);
 // the step text.
 void PROGRESSPANEL_UpdateProgress(int increment, const char *text);
 
-// Discards the pop-up. The cancel flag keeps its value.
+// Discards the pop-up and clears the cancel flag, so a Cancel never reaches
+// beyond the job it was meant for.
 void PROGRESSPANEL_RemovePanel(void);
 
-// 1 once Cancel was pressed in the pop-up shown last, else 0.
+// 1 once Cancel was pressed in the pop-up now shown, else 0.
 int PROGRESSPANEL_GetUserCancelled(void);
+
+// The pop-up's panel, 0 when none is shown.
+int PROGRESSPANEL_GetPanel(void);
 
 // Cancel presses since the program started.
 int PROGRESSPANEL_GetCancelRequestCount(void);
+
+// What the menus say when a report job is refused because another one runs.
+#define PROGRESSPANEL_BUSY_MESSAGE "Another report is being created.\rPlease wait until it has finished."
 
 // One report job at a time: the jobs share the one pop-up and its cancel flag.
 // The menu claims the slot on the main thread before it starts a job; the job

@@ -1583,16 +1583,37 @@ int SURVEYS_FromMenu_SaveAs(void)
     return 0;
 }
 
+// Whether the details the operator edits (the ten texts and the survey
+// type) differ between two records.
+static bool DetailsDiffer(const SurveyRecord *a, const SurveyRecord *b)
+{
+    size_t from = offsetof(SurveyRecord, acTitle), to = offsetof(SurveyRecord, iUnsaved);
+    return memcmp((const char *)a + from, (const char *)b + from, to - from) != 0 ||
+           a->iSurveyType != b->iSurveyType;
+}
+
 int SURVEYS_FromMenu_EditDetails(void)
 {
     SurveyRecord *s = gpOpenSurvey.load();
     if (giBusy == SURVEY_OPENING)
         return 0; // the survey on show is about to be replaced
-    if (s && gViews.SurveyDetailsDialog && gViews.SurveyDetailsDialog(s, 1) == 0) {
+    if (!s || !gViews.SurveyDetailsDialog)
+        return 0;
+    SurveyRecord before = *s;
+    CleanSurveyTexts(&before);
+    if (gViews.SurveyDetailsDialog(s, 1) == 0) {
         CleanSurveyTexts(s);
+        // Typed details are in no file yet: exit must ask before they go.
+        if (DetailsDiffer(&before, s))
+            MarkChanged(s);
         RefreshInfoLine();
     }
     return 0;
+}
+
+int SURVEYS_IsBusy(void)
+{
+    return giBusy != SURVEY_IDLE;
 }
 
 char *SURVEYS_GetOpenSurveyFilename(void)

@@ -298,9 +298,15 @@ int SURVEYS_FromMenu_New(void);
 int SURVEYS_FromMenu_Open(void);
 int SURVEYS_FromMenu_Save(void);
 int SURVEYS_FromMenu_SaveAs(void);
+// Edits the open survey's details; accepted with a change, the survey is
+// marked unsaved.
 int SURVEYS_FromMenu_EditDetails(void);
 
 // The full path of the open survey's file; "" while it has none.
 char *SURVEYS_GetOpenSurveyFilename(void);
+
+// 1 while an open or save job runs (the open survey may be about to be
+// replaced, or is being written), else 0.
+int SURVEYS_IsBusy(void);
 
 #endif

@@ -260,9 +260,11 @@ int RS232_CloseCom(int port)
     if (e != RS232_OK)
         return status(e);
     // Output held back (CTS off) is given a moment, then dropped, so the
-    // system's close has nothing left to wait for.
-    drain(serial, RS232_CLOSE_DRAIN_S);
-    serial->clear(QSerialPort::Output);
+    // system's close has nothing left to wait for. Output that has left is
+    // not flushed: on a pseudo-terminal that would take back bytes the far
+    // end simply has not read yet.
+    if (drain(serial, RS232_CLOSE_DRAIN_S) != RS232_OK)
+        serial->clear(QSerialPort::Output);
     serial->close();
     delete serial;
     std::lock_guard<std::mutex> guard(gLock);

@@ -195,6 +195,8 @@ enum UIAttribute {
     UI_ATTR_XGRID_VISIBLE = 70,       // int: graph
     UI_ATTR_YGRID_VISIBLE = 71,       // int: graph
     UI_ATTR_REFRESH_GRAPH = 72,       // int: graph: 1 (default) redraw after every change, 0 only on UI_RefreshGraph
+    UI_ATTR_PLOT_AREA_MARGIN = 73,    // int: graph: least room in pixels around the plot area (0 default), so that
+                                      //      points and tick labels at the ends of the axes show whole
 
     // plots (UI_SetPlotAttributeInt); UI_ATTR_VISIBLE applies as well
     UI_ATTR_TRACE_COLOR = 80,         // int: plot line / point / text colour

@@ -842,7 +842,7 @@ static bool colourAttributeApplies(const Control *c, int attribute)
 
 int setCtrlInt(Control *c, int attribute, int value)
 {
-    if (c->kind == UI_CTRL_GRAPH && ((attribute >= UI_ATTR_PLOT_BGCOLOR && attribute <= UI_ATTR_REFRESH_GRAPH) ||
+    if (c->kind == UI_CTRL_GRAPH && ((attribute >= UI_ATTR_PLOT_BGCOLOR && attribute <= UI_ATTR_PLOT_AREA_MARGIN) ||
                                      attribute == UI_ATTR_BGCOLOR))
         return setGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&
@@ -1078,7 +1078,7 @@ int getCtrlDouble(Control *c, int attribute, double *value)
 
 int getCtrlInt(Control *c, int attribute, int *value)
 {
-    if (c->kind == UI_CTRL_GRAPH && ((attribute >= UI_ATTR_PLOT_BGCOLOR && attribute <= UI_ATTR_REFRESH_GRAPH) ||
+    if (c->kind == UI_CTRL_GRAPH && ((attribute >= UI_ATTR_PLOT_BGCOLOR && attribute <= UI_ATTR_PLOT_AREA_MARGIN) ||
                                      attribute == UI_ATTR_BGCOLOR))
         return getGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&

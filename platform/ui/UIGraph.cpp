@@ -37,6 +37,7 @@ struct GraphState {
     bool autoRefresh = true;
     AxisState x, y;
     int bgColor = -1, plotBgColor = -1, gridColor = -1;
+    int margin = 0;
 };
 
 static int gLastPlot = 0;
@@ -207,6 +208,13 @@ int setGraphInt(Control *c, int attribute, int value)
     case UI_ATTR_XGRID_VISIBLE: g->x.grid = value != 0; break;
     case UI_ATTR_YGRID_VISIBLE: g->y.grid = value != 0; break;
     case UI_ATTR_REFRESH_GRAPH: g->autoRefresh = value != 0; return UI_OK;
+    case UI_ATTR_PLOT_AREA_MARGIN:
+        if (value < 0 || value > 200)
+            return UI_ERR_INVALID_VALUE;
+        g->margin = value;
+        // The axes' own room still counts where it is larger.
+        g->plot->axisRect()->setMinimumMargins(QMargins(value, value, value, value));
+        break;
     default: return UI_ERR_INVALID_ATTRIBUTE;
     }
     redraw(g, false);
@@ -231,6 +239,7 @@ int getGraphInt(Control *c, int attribute, int *value)
     case UI_ATTR_XGRID_VISIBLE: *value = g->x.grid ? 1 : 0; return UI_OK;
     case UI_ATTR_YGRID_VISIBLE: *value = g->y.grid ? 1 : 0; return UI_OK;
     case UI_ATTR_REFRESH_GRAPH: *value = g->autoRefresh ? 1 : 0; return UI_OK;
+    case UI_ATTR_PLOT_AREA_MARGIN: *value = g->margin; return UI_OK;
     default: return UI_ERR_INVALID_ATTRIBUTE;
     }
 }
@@ -564,6 +573,23 @@ int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *gra
         *graphY = g->plot->yAxis->pixelToCoord(local.y());
         // Inside when both coordinates lie within the axes (their ends included).
         bool inside = g->plot->xAxis->range().contains(*graphX) && g->plot->yAxis->range().contains(*graphY);
+        return inside ? 1 : 0;
+    });
+}
+
+int UI_GetPointFromGraphCoords(int panel, int control, double graphX, double graphY, int *x, int *y)
+{
+    if (!x || !y || !std::isfinite(graphX) || !std::isfinite(graphY))
+        return UI_ERR_INVALID_ARGUMENT;
+    return onGraph(true, panel, control, [=](GraphState *g) {
+        Panel *p = findPanel(panel);
+        if (g->plot->viewport() != g->plot->rect() || g->plot->axisRect()->rect().isEmpty())
+            redraw(g, true);
+        QPointF local(g->plot->xAxis->coordToPixel(graphX), g->plot->yAxis->coordToPixel(graphY));
+        QPoint point = g->plot->mapTo(p->client, local.toPoint());
+        *x = point.x();
+        *y = point.y();
+        bool inside = g->plot->xAxis->range().contains(graphX) && g->plot->yAxis->range().contains(graphY);
         return inside ? 1 : 0;
     });
 }

@@ -68,4 +68,9 @@ int UI_GetAxisScalingMode(int panel, int control, int axis, int *mode, double *m
 // coordinates are still given), or a UI_ERR_* code.
 int UI_GetGraphCoordsFromPoint(int panel, int control, int x, int y, double *graphX, double *graphY);
 
+// The reverse: the point of the panel's client area (pixels, rounded) where
+// graph coordinates (graphX, graphY) are drawn. Returns 1 inside the plot
+// area, 0 outside (the point is still given), or a UI_ERR_* code.
+int UI_GetPointFromGraphCoords(int panel, int control, double graphX, double graphY, int *x, int *y);
+
 #endif

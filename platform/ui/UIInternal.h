@@ -1,4 +1,5 @@
-// Internal to the user-interface layer (and its own tests): the registry of
+// Internal to the user-interface layer (and its own tests; the workbook layer
+// shares its text conversion): the registry of
 // panels and controls, the main-thread marshalling, text conversion and the
 // dispatch of callbacks. Everything here runs on the main thread unless it
 // says otherwise.

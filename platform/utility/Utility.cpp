@@ -421,6 +421,37 @@ int UTIL_WriteFileAtomic(const char *targetPath, const void *data, size_t size)
     return UTIL_AtomicFileCommit(handle);
 }
 
+int UTIL_SameFile(const char *pathA, const char *pathB)
+{
+    if (!pathA || !pathB || !*pathA || !*pathB)
+        return 0;
+    QString a = QFileInfo(fromBytes(pathA)).canonicalFilePath();
+    QString b = QFileInfo(fromBytes(pathB)).canonicalFilePath();
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+#ifdef _WIN32
+    return a.compare(b, Qt::CaseInsensitive) == 0 ? 1 : 0;
+#else
+    return a == b ? 1 : 0;
+#endif
+}
+
+int UTIL_LocalTime(time_t when, struct tm *out)
+{
+    if (!out)
+        return UTIL_ERR_INVALID_ARGUMENT;
+#ifdef _WIN32
+    bool ok = localtime_s(out, &when) == 0;
+#else
+    bool ok = localtime_r(&when, out) != nullptr;
+#endif
+    if (!ok) {
+        memset(out, 0, sizeof *out);
+        return UTIL_ERR_INVALID_ARGUMENT;
+    }
+    return UTIL_OK;
+}
+
 int UTIL_LaunchExecutable(const char *program, const char *const *arguments)
 {
     if (!program || !*program)

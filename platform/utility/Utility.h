@@ -16,6 +16,7 @@
 
 #include <stddef.h>
 #include <stdio.h>
+#include <time.h>
 
 enum UtilErrorCode {
     UTIL_OK = 0,
@@ -68,6 +69,9 @@ int UTIL_GetNextFile(char *fileNameOut, size_t fileNameOutSize);
 // Copies source over target (target replaced atomically, as a commit does).
 int UTIL_CopyFile(const char *sourcePath, const char *targetPath);
 
+// 1 when both paths name one existing file (links and ".." resolved), else 0.
+int UTIL_SameFile(const char *pathA, const char *pathB);
+
 // Deletes a file. UTIL_ERR_NOT_FOUND when there is none.
 int UTIL_DeleteFile(const char *path);
 
@@ -106,6 +110,10 @@ int UTIL_LaunchExecutable(const char *program, const char *const *arguments);
 // The environment variable ORVFMD_DESKTOP_OPENER, when set, names the program
 // used instead (it gets the path as its one argument): tests set it.
 int UTIL_OpenWithDesktop(const char *path);
+
+// The local time of when into *out (thread-safe). 0, or UTIL_ERR_INVALID_ARGUMENT
+// when the system cannot express it (out is then zeroed).
+int UTIL_LocalTime(time_t when, struct tm *out);
 
 // Debug trace, printf-style; never goes to the log file. Off by default on
 // the console: ORVFMD_DEBUG_TRACE=1 writes it to stderr (on Windows it also

@@ -5,7 +5,8 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 4)}"
 PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqcustomplot-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
-  xvfb xauth fonts-dejavu-core locales)
+  xvfb xauth fonts-dejavu-core python3
+  poppler-utils locales)
 
 install_missing() {
   local missing=()

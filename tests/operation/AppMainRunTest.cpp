@@ -1,6 +1,9 @@
 #include "operation/AppMain.h"
 
+#include "link/RxMessageQueue.h"
 #include "operation/AppSettings.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
+#include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
 #include "panels/PanelFiles.h"
@@ -10,6 +13,7 @@
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string.h>
 #include <string>
 
 namespace {
@@ -73,4 +77,50 @@ TEST(AppMainRun, StartsShowsItsWindowAndExitsFromTheFileMenu)
     EXPECT_EQ(saved[0] | saved[1] << 8, 2279);
     EXPECT_EQ(saved[4], 4);
     EXPECT_EQ(ghMainPanel, 0);
+}
+
+// The unit's FMD parameters reach the parameters dialog for the whole run:
+// start-up installs the receiver, no test does.
+TEST(AppMainRun, TheFMDParametersReachTheirDialogFromStartUp)
+{
+    support::UserFolderSandbox sandbox;
+    PANELS_RegisterAll();
+    RXMSGQUEUES_SetParamsFMDReceiver(nullptr);
+    UI_SetPopupResponder(answerEverything, nullptr);
+    char *argv[] = {const_cast<char *>("orvfmd"), const_cast<char *>("expert"), nullptr};
+    MAIN_ParseCommandLine(2, argv);
+
+    double word8 = -1.0;
+    int dimmed = -1;
+    int step = 0, ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks > 3000) { // a guard only: the checks below fail
+            giExitApp = 1;
+            return;
+        }
+        if (step == 0) {
+            ParamsFMDPanel_LoadPanel(); // no link: the request goes nowhere
+            ParamsFMDRecord record;
+            memset(&record, 0, sizeof(record));
+            record.aiWords[8] = 80;
+            // As the receive-handler thread would, once the queues exist.
+            if (RXMSGQUEUES_WriteParamsFMD(&record) == 0)
+                step = 1;
+        } else if (step < 500) {
+            int panel = ParamsFMDPanel_GetPanelHandle();
+            UI_GetCtrlAttributeInt(panel, PARAMSPANEL_BUTTON_SEND, UI_ATTR_DIMMED, &dimmed);
+            UI_GetCtrlValDouble(panel, PARAMSPANEL_NUMERIC_PERCENT, &word8);
+            step = dimmed == 0 ? 500 : step + 1;
+        } else {
+            ParamsFMDPanel_Close();
+            giExitApp = 1;
+        }
+    });
+    timer.start(10);
+    EXPECT_EQ(MAIN_Run(), 0);
+    timer.stop();
+    UI_SetPopupResponder(nullptr, nullptr);
+    EXPECT_EQ(0, dimmed);
+    EXPECT_DOUBLE_EQ(12.5, word8);
 }

@@ -344,7 +344,8 @@ TEST_F(AppSettingsTest, ReportLogoPath)
 {
     gAppSettings.Report.iUseCustomLogo = 1;
     std::snprintf(gAppSettings.Report.acLogoFilename, sizeof(gAppSettings.Report.acLogoFilename), "%s", "mine.jpg");
-    EXPECT_EQ(std::string(APPSETTINGS_GetReportLogoFilename()), sandbox.file("mine.jpg"));
+    // Copied logos live in a folder of their own inside the per-user folder.
+    EXPECT_EQ(std::string(APPSETTINGS_GetReportLogoFilename()), sandbox.file("logos/mine.jpg"));
     gAppSettings.Report.iUseCustomLogo = 0;
     std::string fallback = APPSETTINGS_GetReportLogoFilename();
     EXPECT_EQ(std::filesystem::path(fallback).filename().string(), "Orvane Logo.jpg");

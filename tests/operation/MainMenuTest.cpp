@@ -7,6 +7,9 @@
 #include "operation/MainMenuCallbacks.h"
 #include "operation/MainWindowCallbacks.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/GainSettingsPanel.h"
+#include "operation/dialogs/ParamsFMDPanel.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
 #include "panels/PanelFiles.h"
@@ -133,15 +136,14 @@ TEST_F(MainWindowMenus, MenuDimmingFollowsModeStoredUnitAndLink)
         EXPECT_EQ(checked(MENUBAR_CONNECT_CONNECT), c.connectChecked) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_CONNECT_AUTODETECT), c.autoDetectDimmed) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_CONNECT_DISCONNECT), c.disconnectDimmed) << c.name;
-        // Items without their module stay dimmed whatever the mode.
+        // The gain table and the FMD parameters only in expert mode.
         for (int item : {MENUBAR_CONFIG_GAINS, MENUBAR_CONFIG_PARAMS})
-            EXPECT_EQ(dimmed(item), c.expertItemsDimmed || !MAINMENU_IsItemAvailable(item)) << c.name;
-        EXPECT_EQ(dimmed(MENUBAR_CONFIG_STATUS), !MAINMENU_IsItemAvailable(MENUBAR_CONFIG_STATUS)) << c.name;
+            EXPECT_EQ(dimmed(item), c.expertItemsDimmed) << c.name;
+        EXPECT_EQ(dimmed(MENUBAR_CONFIG_STATUS), 0) << c.name;
+        EXPECT_EQ(dimmed(MENUBAR_CONFIG_SETTINGS), 0) << c.name;
         EXPECT_EQ(dimmed(MENUBAR_FILE_RECENT), 1) << c.name; // no recent survey
-        // New and Edit Details wait for the survey details dialog.
-        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_DETAILS})
-            EXPECT_EQ(dimmed(item), !MAINMENU_IsItemAvailable(item)) << c.name << " item " << item;
-        for (int item : {MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_EXIT,
+        for (int item : {MENUBAR_FILE_NEW, MENUBAR_FILE_OPEN, MENUBAR_FILE_SAVE, MENUBAR_FILE_DETAILS,
+                         MENUBAR_FILE_IMPORT, MENUBAR_FILE_EXIT, MENUBAR_VIEW_COLUMNS,
                          MENUBAR_CONFIG_LAST_SYSTEMTEST, MENUBAR_HELP_LOGFILE, MENUBAR_HELP_ABOUT})
             EXPECT_EQ(dimmed(item), 0) << c.name << " item " << item;
     }
@@ -327,4 +329,36 @@ TEST_F(MainWindowMenus, TheTitleTimerRefreshesTheTitleAndStaysOn)
     char title[256] = "";
     UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, title, sizeof(title));
     EXPECT_NE(std::string(title).find("OrvFMD v1.1.17"), std::string::npos) << title;
+}
+
+TEST_F(MainWindowMenus, ConfigOpensTheToolWindowsAndTheStatusWindow)
+{
+    ghStatusPanel = UI_LoadPanel(0, MAINWINDOWUI_FILE, STATUSPANEL);
+    ASSERT_GT(ghStatusPanel, 0);
+    gAppStatus.uiFlags = APP_FLAG__LINK_VERIFIED;
+    giFullModeSystem = 1;
+    MAINMENU_ShowHideMenuItems();
+    const struct {
+        int item;
+        int (*handle)(void);
+        void (*close)(void);
+    } windows[] = {
+        {MENUBAR_CONFIG_GAINS, GainSettingsPanel_GetPanelHandle, GainSettingsPanel_Close},
+        {MENUBAR_CONFIG_SETTINGS, SettingsPanel_GetPanelHandle, SettingsPanel_Close},
+        {MENUBAR_CONFIG_PARAMS, ParamsFMDPanel_GetPanelHandle, ParamsFMDPanel_Close},
+    };
+    for (const auto &w : windows) {
+        EXPECT_EQ(0, dimmed(w.item)) << w.item;
+        ASSERT_EQ(UI_OK, UI_SimulateMenuItem(bar, w.item));
+        EXPECT_GT(w.handle(), 0) << w.item;
+        w.close();
+    }
+    EXPECT_EQ(0, dimmed(MENUBAR_CONFIG_STATUS));
+    ASSERT_EQ(UI_OK, UI_SimulateMenuItem(bar, MENUBAR_CONFIG_STATUS));
+    EXPECT_EQ(1, giStatusPanelVisible);
+    EXPECT_TRUE(popups.seen.empty());
+    UI_DiscardPanel(ghStatusPanel);
+    ghStatusPanel = 0;
+    giStatusPanelVisible = 0;
+    giFullModeSystem = 0;
 }

@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -156,6 +157,44 @@ TEST_F(UIGraphTest, PanelPointsMapToGraphCoordinates)
     }
     double gx, gy;
     EXPECT_EQ(0, UI_GetGraphCoordsFromPoint(panel, UITEST_GRAPH, graphLeft + 1, graphTop + 1, &gx, &gy));
+}
+
+TEST_F(UIGraphTest, APlotAreaMarginKeepsRoomAroundThePlot)
+{
+    UI_DisplayPanel(panel);
+    int margin = -1;
+    ASSERT_EQ(UI_OK, UI_GetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, &margin));
+    EXPECT_EQ(0, margin);
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, 24));
+    UI_RefreshGraph(panel, UITEST_GRAPH);
+    UI_GetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, &margin);
+    EXPECT_EQ(24, margin);
+    EXPECT_EQ(QMargins(24, 24, 24, 24), plot->axisRect()->minimumMargins());
+    EXPECT_LE(plot->axisRect()->rect().right(), plot->width() - 24);
+    EXPECT_EQ(UI_ERR_INVALID_VALUE, UI_SetCtrlAttributeInt(panel, UITEST_GRAPH, UI_ATTR_PLOT_AREA_MARGIN, -1));
+}
+
+TEST_F(UIGraphTest, GraphCoordinatesMapBackToThePanelPointsOfTheMouse)
+{
+    UI_DisplayPanel(panel);
+    UI_SetAxisScalingMode(panel, UITEST_GRAPH, UI_AXIS_X, UI_AXIS_MANUAL, 200.0, 4500.0);
+    UI_SetAxisScalingMode(panel, UITEST_GRAPH, UI_AXIS_Y, UI_AXIS_MANUAL, 0.0, 90.0);
+    UI_RefreshGraph(panel, UITEST_GRAPH);
+    struct Case {
+        double gx, gy;
+        int inside;
+    } cases[] = {{737.0, 52.0, 1}, {200.0, 0.0, 1}, {4500.0, 90.0, 1}, {100.0, 45.0, 0}, {2350.0, 95.0, 0}};
+    for (const Case &c : cases) {
+        int px = -1, py = -1;
+        EXPECT_EQ(c.inside, UI_GetPointFromGraphCoords(panel, UITEST_GRAPH, c.gx, c.gy, &px, &py)) << c.gx;
+        double gx = 0, gy = 0;
+        UI_GetGraphCoordsFromPoint(panel, UITEST_GRAPH, px, py, &gx, &gy);
+        EXPECT_NEAR(c.gx, gx, 4300.0 / plot->axisRect()->width() + 1e-9);
+        EXPECT_NEAR(c.gy, gy, 90.0 / plot->axisRect()->height() + 1e-9);
+    }
+    int px, py;
+    EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_GetPointFromGraphCoords(panel, UITEST_GRAPH, 1.0, 1.0, nullptr, &py));
+    EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_GetPointFromGraphCoords(panel, UITEST_GRAPH, NAN, 1.0, &px, &py));
 }
 
 TEST_F(UIGraphTest, MouseOnTheGraphReachesTheCallbackInPanelCoordinates)

@@ -71,17 +71,19 @@ TEST_F(ReportProgressPanel, TheBarShowsTheRunningTotal)
     EXPECT_EQ(Bar(panel), 26.0) << "the total counts on past the maximum";
 }
 
-TEST_F(ReportProgressPanel, CancelStaysSetUntilTheNextPopup)
+TEST_F(ReportProgressPanel, CancelIsClearedWhenThePopupIsRemoved)
 {
     int panel = PROGRESSPANEL_DisplayPanel();
     ASSERT_GT(panel, 0);
+    EXPECT_EQ(PROGRESSPANEL_GetPanel(), panel);
     EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 0);
     int requests = PROGRESSPANEL_GetCancelRequestCount();
     ASSERT_EQ(UI_SimulateClick(panel, PROGRESS_CANCEL), 0);
     EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 1);
     EXPECT_EQ(PROGRESSPANEL_GetCancelRequestCount(), requests + 1);
     PROGRESSPANEL_RemovePanel();
-    EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 1);
+    EXPECT_EQ(PROGRESSPANEL_GetPanel(), 0);
+    EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 0) << "a Cancel ends with the job it was meant for";
     PROGRESSPANEL_DisplayPanel();
     EXPECT_EQ(PROGRESSPANEL_GetUserCancelled(), 0);
     EXPECT_EQ(PROGRESSPANEL_GetCancelRequestCount(), requests + 1) << "the count is never cleared";

@@ -39,8 +39,13 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "support/SimProcess.h"
+#include "ScreenshotSupport.h"
 
 namespace {
+
+using screenshot::answerPopup;
+using screenshot::gPopups;
+using screenshot::storePassedSystemTest;
 
 const int kSimSerial = 12345;
 const int kMenuAutoDetect = 21;
@@ -57,38 +62,6 @@ std::vector<std::string> simOptions()
         options.push_back(name);
     }
     return options;
-}
-
-// Every pop-up is answered with its first choice and kept for the report.
-std::vector<std::string> gPopups;
-int answerPopup(const UIPopupRequest *request, char *textOut, size_t textOutSize, void *)
-{
-    gPopups.push_back(std::string(request->title ? request->title : "") + ": " +
-                      (request->message ? request->message : ""));
-    if (textOut && textOutSize)
-        textOut[0] = '\0';
-    return request->kind == UI_POPUP_GENERIC ? 1 : (request->kind == UI_POPUP_MESSAGE ? 0 : 1);
-}
-
-// A system test passed an hour ago on the simulator's unit, as an earlier
-// run would have left it, so the connect goes straight to ready.
-void storePassedSystemTest()
-{
-    FOLDERKIT_Init();
-    APPSETTINGS_Init();
-    SYSTEMTEST_ClearSystemTestResults();
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof m);
-    m.iSize = 740;
-    m.iSerialNumber = kSimSerial;
-    m.iResultCode = 3;
-    m.iPotDiameter = 325;
-    m.iGain = 24;
-    m.iSignal = 80;
-    m.iNoise = 3;
-    m.iRingdown = 9000;
-    m.iAScanRange = 400;
-    SYSTEMTEST_AddSysTestResults(&m);
 }
 
 QWidget *mainWindowWidget()
@@ -209,7 +182,7 @@ TEST(MainWindowScreenshot, OneFMDTestAgainstTheSimulator)
 
     support::SimProcess sim;
     ASSERT_TRUE(sim.start(simOptions())) << sim.error();
-    storePassedSystemTest();
+    storePassedSystemTest(kSimSerial);
     UI_SetPopupResponder(answerPopup, nullptr);
 
     Driver driver;

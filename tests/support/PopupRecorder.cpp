@@ -23,6 +23,10 @@ int PopupRecorder::respond(const UIPopupRequest *request, char *textOut, size_t 
     popup.kind = request->kind;
     popup.title = request->title ? request->title : "";
     popup.message = request->message ? request->message : "";
+    popup.defaultDirectory = request->defaultDirectory ? request->defaultDirectory : "";
+    popup.defaultFileSpec = request->defaultFileSpec ? request->defaultFileSpec : "";
+    popup.fileTypeList = request->fileTypeList ? request->fileTypeList : "";
+    popup.fileButton = request->fileButton;
     self->mPopups.push_back(popup);
     if (self->mAction)
         self->mAction(popup);

@@ -22,6 +22,11 @@ struct RecordedPopup {
     int kind = 0;
     std::string title;
     std::string message;
+    // File dialogs: what the dialog was opened with.
+    std::string defaultDirectory;
+    std::string defaultFileSpec;
+    std::string fileTypeList;
+    int fileButton = 0;
 };
 
 class PopupRecorder {

@@ -498,15 +498,37 @@ TEST_F(SurveyJobs, OpenAsksAgainAfterDontSave)
     EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
 }
 
-TEST_F(SurveyJobs, EditDetailsRewritesTheInfoLineOnly)
+TEST_F(SurveyJobs, EditDetailsRewritesTheInfoLineAndMarksAChangeUnsaved)
 {
+    // Accepted without a change: nothing to save.
     Views().detailsAnswer = 0;
-    Views().detailsEdit = [](SurveyRecord *s) { std::snprintf(s->acTitle, sizeof s->acTitle, "Renamed"); };
     int before = Views().info;
+    EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0);
+    EXPECT_GT(Views().info, before);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
+
+    // Typed details would be lost on exit without the question.
+    Views().detailsEdit = [](SurveyRecord *s) { std::snprintf(s->acTitle, sizeof s->acTitle, "Renamed"); };
+    before = Views().info;
     EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0);
     EXPECT_STREQ(SURVEY_Get()->acTitle, "Renamed");
     EXPECT_GT(Views().info, before);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
+    EXPECT_EQ(SURVEYS_CheckIfUnsaved(), 3) << "asked, and Esc keeps it";
+
+    // Cancelled: not marked.
+    SURVEY_Get()->iUnsaved = 0;
+    Views().detailsEdit = nullptr;
+    Views().detailsAnswer = 1;
+    EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0);
     EXPECT_EQ(+SURVEY_Get()->iUnsaved, 0);
+
+    // The fixed / extendable switch is a change as well.
+    SURVEY_Get()->iSurveyType = SURVEY_TYPE__WORKPACKAGE_FIXED;
+    Views().detailsAnswer = 0;
+    Views().detailsEdit = [](SurveyRecord *s) { s->iSurveyType = SURVEY_TYPE__WORKPACKAGE_EXTENDABLE; };
+    EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0);
+    EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
 }
 
 TEST_F(SurveyJobs, DetailsCannotBeEditedOnTheSurveyAnOpenIsReplacing)

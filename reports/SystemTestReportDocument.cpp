@@ -1,0 +1,221 @@
+#include "reports/SystemTestReportDocument.h"
+
+#include "operation/AppLog.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FolderKit.h"
+#include "operation/TextStrings.h"
+#include "platform/threads/ThreadPool.h"
+#include "platform/ui/UI.h"
+#include "platform/utility/Utility.h"
+#include "reports/PDFDocWeave.h"
+#include "reports/ReportProgressPanel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <time.h>
+
+// Rooms of the texts (bytes, with the terminator).
+#define ROOM_TIME 32
+#define ROOM_SERIAL 20
+#define ROOM_LINE 100
+// A chosen path that fills this buffer may have been cut: refused.
+#define CHOSEN_PATH_SIZE 1024
+
+#define STEP_CREATING "Creating Report"
+#define STEP_ASCAN "Adding Test Result A-Scan"
+#define STEP_FILE "Creating PDF File"
+#define STEP_LOGO "Adding the report logo"
+
+// The one instance of this module; a run creates it and releases it.
+static DocWeaveHandle ghCertificate;
+
+SystemTestReportJob *SYSTEMTESTREPORTPDF_NewJob(void)
+{
+    SystemTestReportJob *job = new SystemTestReportJob();
+    SYSTEMTEST_GetResultsCopy(&job->record);
+    std::snprintf(job->acLogoPath, sizeof job->acLogoPath, "%s", APPSETTINGS_GetReportLogoFilename());
+    return job;
+}
+
+int SYSTEMTESTREPORTPDF_StartReportJob(void)
+{
+    if (PROGRESSPANEL_ClaimReportJob() != 0) {
+        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE, PROGRESSPANEL_BUSY_MESSAGE);
+        return 1;
+    }
+    SystemTestReportJob *job = SYSTEMTESTREPORTPDF_NewJob();
+    int status = THREADPOOL_Schedule(SYSTEMTESTREPORTPDF_GenerateReportThread, job, nullptr);
+    if (status != THREADS_OK) {
+        delete job;
+        PROGRESSPANEL_ReleaseReportJob();
+        char reason[THREADS_ERROR_MESSAGE_SIZE];
+        THREADPOOL_GetErrorMessage(status, reason, sizeof reason);
+        LogPrintf("SYSTEMTESTREPORTPDF_StartReportJob :: CmtScheduleThreadPoolFunction Failed : %s", reason);
+        char text[400];
+        std::snprintf(text, sizeof text, "The system test report could not be started.\r\r%s", reason);
+        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE, text);
+        return FMD_ERR__SERIAL_THREAD;
+    }
+    return 0;
+}
+
+// "(Fail)" when the test failed for the reason of this value, else "(Ok)".
+static const char *Mark(const SystemTestRecord &r, int reason)
+{
+    return r.iFailureReason == reason ? "(Fail)" : "(Ok)";
+}
+
+namespace {
+struct CertificateTexts {
+    char version[ROOM_LINE];
+    char serial[ROOM_SERIAL];
+    char unitVersions[ROOM_LINE];
+    char dateTime[ROOM_TIME];
+    char pot[ROOM_LINE];
+    char result[ROOM_LINE];
+    char signal[ROOM_LINE];
+    char noise[ROOM_LINE];
+    char ringdown[ROOM_LINE];
+};
+} // namespace
+
+static void BuildTexts(const SystemTestRecord &r, CertificateTexts *t)
+{
+    std::snprintf(t->version, sizeof t->version, "%s", MAIN_APP_VERSION);
+    std::snprintf(t->serial, sizeof t->serial, "%06ld", (long)r.iSerialNumber);
+    // FV keeps only the low 12 bits of the high half.
+    std::snprintf(t->unitVersions, sizeof t->unitVersions, "MV%04d FV%04d", (int)(r.uiUnitVersion & 0xFFFFu),
+                  (int)((r.uiUnitVersion >> 16) & 0x0FFFu));
+    t->dateTime[0] = '\0';
+    struct tm local;
+    if (UTIL_LocalTime((time_t)r.uiTestTime, &local) == UTIL_OK &&
+        strftime(t->dateTime, sizeof t->dateTime, "%d-%b-%Y %H:%M", &local) == 0)
+        t->dateTime[0] = '\0';
+    std::snprintf(t->pot, sizeof t->pot, "%d mm", (int)r.iPotDiameter);
+    if (r.iResult == SYSTEMTEST_RESULT__FAILED)
+        std::snprintf(t->result, sizeof t->result, "%s\n%s", TEXT_LOOKUP(apcTEXT_SystemTestResult, r.iResult),
+                      TEXT_LOOKUP(apcTEXT_SystemTestFailureReason, r.iFailureReason));
+    else
+        std::snprintf(t->result, sizeof t->result, "%s", TEXT_LOOKUP(apcTEXT_SystemTestResult, r.iResult));
+    std::snprintf(t->signal, sizeof t->signal, "%d%% %s", (int)r.iSignal, Mark(r, SYSTEMTEST_FAIL__SIGNAL_LOW));
+    std::snprintf(t->noise, sizeof t->noise, "%d%% %s", (int)r.iNoise, Mark(r, SYSTEMTEST_FAIL__NOISE));
+    std::snprintf(t->ringdown, sizeof t->ringdown, "%4.2fus %s", (double)r.iRingdown / 1000.0,
+                  Mark(r, SYSTEMTEST_FAIL__RINGDOWN));
+}
+
+namespace {
+struct Run {
+    const char *path = "";
+    const char *failedStep = nullptr;
+    int status = 0;
+};
+} // namespace
+
+static bool Ok(Run *run, const char *step, int status, DocWeaveException exception)
+{
+    if (status >= 0 && exception == 0)
+        return true;
+    run->failedStep = step;
+    run->status = status < 0 ? status : exception;
+    return false;
+}
+
+// Steps 6 to 13; false at the first failure.
+static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, Run *run)
+{
+    DocWeaveException ex = 0;
+    int32_t rv = 0;
+    CertificateTexts t;
+    BuildTexts(r, &t);
+
+    PROGRESSPANEL_SetMaximum(3);
+    PROGRESSPANEL_UpdateProgress(0, STEP_CREATING);
+    if (!Ok(run, "Loading the PDF writer", Initialize_DocWeave(), 0))
+        return false;
+    if (!Ok(run, STEP_CREATING, DocWeave_SystemTestCertificate__Create(&ghCertificate, &ex), ex))
+        return false;
+    if (!Ok(run, STEP_CREATING,
+            DocWeave_SystemTestCertificate_CreateDocument(ghCertificate, "System Test Report", t.version, t.serial,
+                                                          t.unitVersions, t.dateTime, t.pot, t.result, "",
+                                                          t.signal, t.noise, t.ringdown, &rv, &ex),
+            ex))
+        return false;
+
+    PROGRESSPANEL_UpdateProgress(0, STEP_ASCAN);
+    if (!Ok(run, STEP_ASCAN, DocWeave_SystemTestCertificate_RenderMigraDocument(ghCertificate, &rv, &ex), ex))
+        return false;
+    int cancelled = PROGRESSPANEL_GetUserCancelled();
+    int32_t samples[SYSTEM_TEST_ASCAN_SAMPLES];
+    for (int k = 0; k < SYSTEM_TEST_ASCAN_SAMPLES; k++)
+        samples[k] = (int32_t)r.aucAScan[k];
+    if (!Ok(run, STEP_ASCAN,
+            DocWeave_SystemTestCertificate_AddAScanGraph(ghCertificate, "System Test A-Scan",
+                                                         (double)(uint32_t)r.iAScanRange, (double)r.iPotDiameter,
+                                                         0, samples, SYSTEM_TEST_ASCAN_SAMPLES, &rv, &ex),
+            ex))
+        return cancelled != 0;
+    // Made after a Cancel too; its failure then no longer matters.
+    bool logo = Ok(run, STEP_LOGO, DocWeave_SystemTestCertificate_AddReportLogoJPG(ghCertificate, logoPath, &rv, &ex),
+                   ex);
+    if (cancelled)
+        return true;
+    if (!logo)
+        return false;
+    PROGRESSPANEL_UpdateProgress(0, STEP_FILE);
+    return Ok(run, STEP_FILE, DocWeave_SystemTestCertificate_GenerateFile(ghCertificate, run->path, 1, &rv, &ex),
+              ex);
+}
+
+static int GenerateReport(const SystemTestRecord &r, const char *logoPath)
+{
+    char fileTime[ROOM_TIME] = "";
+    char defaultName[SYSTEMTESTREPORTPDF_PATH_SIZE];
+    struct tm local;
+    if (UTIL_LocalTime((time_t)r.uiTestTime, &local) == UTIL_OK &&
+        strftime(fileTime, sizeof fileTime, "%d%m%y_%H%M", &local) > 0)
+        std::snprintf(defaultName, sizeof defaultName, "SystemTest_%06ld_%s.pdf", (long)r.iSerialNumber, fileTime);
+    else
+        std::snprintf(defaultName, sizeof defaultName, "SystemTest_%06ld.pdf", (long)r.iSerialNumber);
+    char documents[FOLDERKIT_PATH_SIZE] = "";
+    if (FOLDERKIT_GetMyDocumentsPath(documents) != 0)
+        documents[0] = '\0';
+    char path[CHOSEN_PATH_SIZE] = "";
+    if (UI_FileSelectPopup(documents, defaultName, "*.pdf", "Save System Test Report", UI_FILE_BUTTON_SAVE, 0, 1,
+                           path, sizeof path) != UI_POPUP_SELECTED ||
+        path[0] == '\0')
+        return FMD_ERR__SUCCESS;
+    if (std::strlen(path) >= sizeof path - 1) {
+        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE,
+                        "The system test report could not be created: the file name is too long.");
+        return FMD_ERR__FILE_WRITE;
+    }
+
+    PROGRESSPANEL_DisplayPanel();
+    PROGRESSPANEL_SetTitle("DocWeave");
+    Run run;
+    run.path = path;
+    bool ok = BuildAndWrite(r, logoPath, &run);
+    DocWeave_ReleaseInstance(&ghCertificate);
+    PROGRESSPANEL_RemovePanel();
+    if (!ok) {
+        LogPrintf("SYSTEMTESTREPORTPDF_GenerateReportThread :: %s failed (%d) : %s", run.failedStep, run.status,
+                  path);
+        char text[1600];
+        std::snprintf(text, sizeof text, "The system test report could not be created:\r%s\r\r%s failed: %s.", path,
+                      run.failedStep, PDFDOCWEAVE_GetErrorString(run.status));
+        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE, text);
+        return FMD_ERR__FILE_WRITE;
+    }
+    return FMD_ERR__SUCCESS;
+}
+
+int SYSTEMTESTREPORTPDF_GenerateReportThread(void *argument)
+{
+    std::unique_ptr<SystemTestReportJob> job(static_cast<SystemTestReportJob *>(argument));
+    int result = job ? GenerateReport(job->record, job->acLogoPath) : (int)FMD_ERR__NULL_POINTER;
+    job.reset();
+    PROGRESSPANEL_ReleaseReportJob();
+    return result;
+}

@@ -1,0 +1,299 @@
+// The work package road through the real program against the subsea unit
+// simulator: File > Import work package with a plan of five points, an FMD
+// test and Log Test on each point in turn, each result on its planned row,
+// the end of the fixed list, Save As, and File > Open of the same file.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/RxMessageHandler.h"
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "operation/FolderKit.h"
+#include "operation/SystemTest.h"
+#include "operation/TextStrings.h"
+#include "panels/MainWindowMenu.h"
+#include "panels/MainWindowSurveyDialogs.h"
+#include "panels/MainWindowUI.h"
+#include "panels/PanelFiles.h"
+#include "panels/WorkPackageUI.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "surveys/LogDetailsPanelCallbacks.h"
+#include "surveys/Surveys.h"
+#include "surveys/WorkPackageImportPanel.h"
+#include "support/DialogScript.h"
+#include "support/SimProcess.h"
+#include "support/UserFolderSandbox.h"
+
+namespace {
+
+const int kRoadTimeoutMs = 90000;
+
+struct Responder {
+    std::vector<std::string> popups;
+    std::string filePath;
+
+    static int respond(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *data)
+    {
+        Responder *self = static_cast<Responder *>(data);
+        self->popups.push_back(std::string(r->title ? r->title : "") + ": " + (r->message ? r->message : ""));
+        if (textOut && textOutSize)
+            textOut[0] = '\0';
+        if (r->kind == UI_POPUP_FILE_SELECT) {
+            snprintf(textOut, textOutSize, "%s", self->filePath.c_str());
+            return UI_POPUP_SELECTED;
+        }
+        return r->kind == UI_POPUP_GENERIC ? r->escapeButton : 0;
+    }
+};
+
+std::function<void()> later(std::function<void()> action)
+{
+    return [action] { QTimer::singleShot(0, action); };
+}
+
+int state()
+{
+    return APPLOGIC_GetSystemState();
+}
+
+int menuBar()
+{
+    int bar = 0;
+    if (ghMainPanel > 0)
+        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
+    return bar;
+}
+
+std::string title()
+{
+    char buffer[256] = "";
+    UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, buffer, sizeof buffer);
+    return buffer;
+}
+
+// Every row of the grid as the operator reads it.
+std::vector<std::string> gridImage()
+{
+    std::vector<std::string> rows;
+    int n = 0, columns = 0;
+    UI_GetNumTableRows(ghMainPanel, MAINPANEL_TABLE_SURVEY, &n);
+    UI_GetNumTableColumns(ghMainPanel, MAINPANEL_TABLE_SURVEY, &columns);
+    for (int r = 1; r <= n; r++) {
+        char label[128] = "";
+        UI_GetTableRowAttributeString(ghMainPanel, MAINPANEL_TABLE_SURVEY, r, UI_ATTR_LABEL_TEXT, label, sizeof label);
+        std::string line = label;
+        for (int c = 1; c <= columns; c++) {
+            char cell[512] = "";
+            UI_GetTableCellVal(ghMainPanel, MAINPANEL_TABLE_SURVEY, r, c, cell, sizeof cell);
+            line += std::string("|") + cell;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+FMDTestRecord row(int position)
+{
+    FMDTestRecord t;
+    memset(&t, 0, sizeof t);
+    SURVEYS_GetCopyTestResults(position, &t);
+    return t;
+}
+
+// Ready for the next test: the unit no longer busy with the last one.
+bool readyToStart()
+{
+    return state() == FMD_SYSTEM_STATE__FMDTEST_READY && LOGDETAILSPANEL_GetPanelHandle() <= 0 &&
+           !RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY);
+}
+
+bool testEnded()
+{
+    return state() == FMD_SYSTEM_STATE__FMDTEST_READY && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE);
+}
+
+void rescue()
+{
+    for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle()})
+        if (p > 0)
+            UI_SimulatePanelClose(p);
+    giExitApp = 1;
+}
+
+struct Planned {
+    const char *location, *id;
+    int size, memberType;
+};
+
+const Planned kPlan[] = {
+    {"Leg A1", "N1", 762, MEMBER_TYPE__VERTICAL},    {"Leg A1", "N2", 610, MEMBER_TYPE__HORIZONTAL},
+    {"Brace B2", "N3", 508, MEMBER_TYPE__DIAGONAL},  {"Brace B3", "N4", 457, MEMBER_TYPE__HORIZ_DIAGONAL},
+    {"Leg A2", "N5", 914, MEMBER_TYPE__VERT_DIAGONAL},
+};
+
+// The plan as a spreadsheet would save it: a header, LF line ends.
+std::string planFile()
+{
+    const char *orientation[] = {"HM", "VERTICAL", "dm", "HDM", "VDM"};
+    std::string text = "Location,ID,Size,Orientation\n";
+    for (const Planned &p : kPlan)
+        text += std::string(p.location) + "," + p.id + "," + std::to_string(p.size) + "," +
+                orientation[p.memberType] + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
+{
+    support::UserFolderSandbox folder;
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200"})) << sim.error();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::string plan = (scratch.path() + "/north-jacket-plan.csv").toStdString();
+    std::ofstream(plan, std::ios::binary) << planFile();
+
+    // A system test passed on this unit a minute ago.
+    FOLDERKIT_Init();
+    APPSETTINGS_Init();
+    SYSTEMTEST_ClearSystemTestResults();
+    SystemTestResultsMessage m;
+    memset(&m, 0, sizeof m);
+    m.iSize = 740;
+    m.iSerialNumber = 12345;
+    m.iResultCode = 3;
+    m.iPotDiameter = 325;
+    SYSTEMTEST_AddSysTestResults(&m);
+
+    Responder popups;
+    popups.filePath = (scratch.path() + "/north-jacket.osf").toStdString();
+    UI_SetPopupResponder(Responder::respond, &popups);
+
+    std::vector<std::string> importedGrid, testedGrid, savedGrid, reopenedGrid;
+    std::vector<std::vector<int>> resultsAfterEachLog; // every row's result after each Log Test
+    int typeAfterImport = -1, autoLogAfterImport = -1, cursorAtEnd = -1, endOfWorkPackage = -1;
+    std::string titleAfterSave;
+    SurveyRecord *beforeOpen = nullptr;
+
+    support::DialogScript road(kRoadTimeoutMs);
+    road.rescue(rescue);
+    road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_IMPORT); }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
+              later([plan] {
+                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
+                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_BUTTON_IMPORT);
+              }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; },
+              [&] {
+                  importedGrid = gridImage();
+                  typeAfterImport = SURVEYS_GetSurveyType();
+                  autoLogAfterImport = (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0;
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); })();
+              });
+    for (int point = 1; point <= 5; point++) {
+        road.when(readyToStart, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+        road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
+        road.when(testEnded, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); }));
+        road.when([] { return LOGDETAILSPANEL_GetPanelHandle() > 0; },
+                  later([] { UI_SimulateClick(LOGDETAILSPANEL_GetPanelHandle(), LOGPANEL_BUTTON_OK); }));
+        road.when([] { return LOGDETAILSPANEL_GetPanelHandle() <= 0 && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED); },
+                  [&] {
+                      std::vector<int> results;
+                      for (int r = 1; r <= SURVEYS_NumberOfTestResults(); r++)
+                          results.push_back(row(r).iResult);
+                      resultsAfterEachLog.push_back(results);
+                  });
+    }
+    road.then([&] {
+        testedGrid = gridImage();
+        cursorAtEnd = *SURVEYS_InsertCursor_Get();
+        endOfWorkPackage = SURVEY_Get()->iEndOfWorkPackage;
+        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_SAVEAS); })();
+    });
+    road.when(
+        [&] {
+            titleAfterSave = title();
+            return SURVEY_Get()->iUnsaved == 0 && titleAfterSave.find("north-jacket.osf") != std::string::npos;
+        },
+        [&] {
+            savedGrid = gridImage();
+            beforeOpen = SURVEY_Get();
+            later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_OPEN); })();
+        });
+    road.when([&] { return !SURVEYS_IsBusy() && SURVEY_Get() != beforeOpen && SURVEY_Get() && SURVEYS_NumberOfTestResults() == 5; },
+              [&] {
+                  reopenedGrid = gridImage();
+                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); })();
+              });
+    road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); }));
+
+    char program[] = "orvfmd";
+    char *argv[] = {program, nullptr};
+    MAIN_ParseCommandLine(1, argv);
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, MAIN_Run());
+    UI_SetPopupResponder(nullptr, nullptr);
+    for (const std::string &p : popups.popups)
+        printf("pop-up %s\n", p.c_str());
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+    EXPECT_FALSE(road.timedOut());
+
+    // The plan in the grid, the first point marked as the next to test.
+    ASSERT_EQ(importedGrid.size(), 5u);
+    EXPECT_EQ(importedGrid[0], "1*|Leg A1|N1|762 mm|VM||-||Not Run|--:--:-- --/--/--|");
+    EXPECT_EQ(importedGrid[2], "3|Brace B2|N3|508 mm|DM||-||Not Run|--:--:-- --/--/--|");
+    EXPECT_EQ(importedGrid[4], "5|Leg A2|N5|914 mm|VDM||-||Not Run|--:--:-- --/--/--|");
+    EXPECT_EQ(typeAfterImport, SURVEY_TYPE__WORKPACKAGE_FIXED);
+    EXPECT_EQ(autoLogAfterImport, 0);
+
+    // Each result landed on its own planned row, in order.
+    ASSERT_EQ(resultsAfterEachLog.size(), 5u);
+    for (size_t i = 0; i < resultsAfterEachLog.size(); i++) {
+        ASSERT_EQ(resultsAfterEachLog[i].size(), 5u) << "no row added after " << i + 1;
+        for (size_t r = 0; r < 5; r++)
+            EXPECT_EQ(resultsAfterEachLog[i][r] != FMD_RESULT__NOT_RUN, r <= i) << "after test " << i + 1 << " row " << r + 1;
+    }
+    for (int r = 1; r <= 5; r++) {
+        FMDTestRecord t = row(r);
+        const Planned &p = kPlan[r - 1];
+        EXPECT_STREQ(t.acLocation, p.location);
+        EXPECT_STREQ(t.acID, p.id);
+        EXPECT_EQ(t.uiMemberSize, (uint32_t)p.size);
+        EXPECT_EQ(t.iMemberType, p.memberType);
+        EXPECT_EQ(t.iResult, FMD_RESULT__FLOODED);
+    }
+    // The fixed list has ended: no cursor row.
+    EXPECT_EQ(cursorAtEnd, 0);
+    EXPECT_EQ(endOfWorkPackage, 1);
+    ASSERT_EQ(testedGrid.size(), 5u);
+    EXPECT_EQ(testedGrid[0].rfind("1|Leg A1|N1|762 mm|VM||-||Flooded|", 0), 0u) << testedGrid[0];
+
+    // Saved where the file dialog said, and read back the same.
+    EXPECT_NE(titleAfterSave.find("north-jacket.osf"), std::string::npos) << titleAfterSave;
+    EXPECT_EQ(savedGrid, testedGrid);
+    EXPECT_EQ(reopenedGrid, testedGrid);
+    EXPECT_EQ(SURVEYS_GetSurveyType(), SURVEY_TYPE__WORKPACKAGE_FIXED);
+    EXPECT_EQ(support::readFile(popups.filePath).size(), 2249u + 5u * 2839u);
+
+    std::string log = support::readText(folder.file("logfile.txt"));
+    EXPECT_NE(log.find("WORKPACKAGEIMPORT :: Started " + plan + ", Mode UK/USA"), std::string::npos) << log;
+    EXPECT_NE(log.find("WORKPACKAGEIMPORT :: Completed 5 Rows Imported"), std::string::npos) << log;
+}

@@ -1,0 +1,121 @@
+// The bridge to the PDF writer: loading, instances, the out arguments every
+// call fills, and the stand-in that tests put in the writer's place.
+#include "DocWeaveRecorder.h"
+
+#include "platform/docweave/DocWeave.h"
+#include "reports/PDFDocWeave.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using support::DocWeaveRecorder;
+
+TEST(PDFDocWeave, LoadingAgainIsHarmlessAndCloseUnloads)
+{
+    EXPECT_EQ(Initialize_DocWeave(), 0);
+    EXPECT_EQ(Initialize_DocWeave(), 0);
+    EXPECT_EQ(Close_DocWeave(), 0);
+    EXPECT_EQ(Close_DocWeave(), 0) << "nothing to release";
+    DocWeaveHandle h = 5;
+    DocWeaveException ex = 0;
+    EXPECT_LT(DocWeave_SurveyReport__Create(&h, &ex), 0) << "not loaded";
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(ex, DOCWEAVE_ERR_NOT_LOADED);
+    EXPECT_EQ(Initialize_DocWeave(), 0);
+}
+
+TEST(PDFDocWeave, EveryCallFillsItsReturnValueAndException)
+{
+    ASSERT_EQ(Initialize_DocWeave(), 0);
+    DocWeaveHandle h = 0;
+    DocWeaveException ex = 99;
+    ASSERT_EQ(DocWeave_SystemTestCertificate__Create(&h, &ex), 0);
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(ex, 0);
+    int32_t rv = 99;
+    ex = 99;
+    EXPECT_EQ(DocWeave_SystemTestCertificate_RenderMigraDocument(h, &rv, &ex), DOCWEAVE_ERR_ORDER);
+    EXPECT_EQ(rv, DOCWEAVE_ERR_ORDER);
+    EXPECT_EQ(ex, DOCWEAVE_ERR_ORDER);
+    EXPECT_EQ(DocWeave_SystemTestCertificate_CreateDocument(h, "a", "b", "c", "d", "e", "f", "g", "", "i", "j", "k",
+                                                            &rv, &ex),
+              0);
+    EXPECT_EQ(rv, 0);
+    EXPECT_EQ(ex, 0);
+    EXPECT_EQ(DocWeave_SystemTestCertificate_RenderMigraDocument(h, nullptr, nullptr), 0) << "out arguments may be null";
+    // A null A-scan reaches the writer as no array and is refused there.
+    EXPECT_EQ(DocWeave_SystemTestCertificate_AddAScanGraph(h, "g", 1.0, 1.0, 0, nullptr, 640, &rv, &ex),
+              DOCWEAVE_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(ex, DOCWEAVE_ERR_INVALID_ARGUMENT);
+
+    int before = DOCWEAVE_InstanceCount();
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), before - 1);
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0) << "nothing to release";
+}
+
+TEST(PDFDocWeave, AFailedCreationLeavesNoInstanceAndLaterCallsFail)
+{
+    DocWeaveRecorder calls;
+    calls.failAt("Create", 1, DOCWEAVE_ERR_OUT_OF_MEMORY);
+    DocWeaveHandle h = 1234;
+    DocWeaveException ex = 0;
+    EXPECT_EQ(DocWeave_SurveyReport__Create(&h, &ex), DOCWEAVE_ERR_OUT_OF_MEMORY);
+    EXPECT_EQ(h, 0) << "cleared before the creation";
+    EXPECT_EQ(ex, DOCWEAVE_ERR_OUT_OF_MEMORY);
+    PDFDOCWEAVE_SetStandIn(nullptr, nullptr);
+    int32_t rv = 0;
+    EXPECT_EQ(DocWeave_SurveyReport_CreateDocument(h, "t", "r", "h", &rv, &ex), DOCWEAVE_ERR_INVALID_HANDLE);
+}
+
+TEST(PDFDocWeave, TheStandInSeesEachArgumentInOrder)
+{
+    DocWeaveRecorder calls;
+    DocWeaveHandle h = 0;
+    ASSERT_EQ(DocWeave_SurveyReport__Create(&h, nullptr), 0);
+    EXPECT_GT(h, 0);
+    std::vector<int32_t> samples(640, 7);
+    int32_t rv = 0;
+    DocWeaveException ex = 0;
+    EXPECT_EQ(DocWeave_SurveyReport_AddAScanGraph(h, 4, "Test 1; Gain 34 dB Gain Normal", 23.0, 15.75, 1,
+                                                  samples.data(), 640, &rv, &ex),
+              0);
+    EXPECT_EQ(DocWeave_SurveyReport_AddAScanGraph(h, 4, "t", 1.0, 0.0, 0, nullptr, 640, &rv, &ex), 0);
+    std::vector<support::RecordedCall> graphs = calls.find("AddAScanGraph");
+    ASSERT_EQ(graphs.size(), 2u);
+    const support::RecordedCall &g = graphs[0];
+    EXPECT_EQ(g.type, PDFDOCWEAVE_TYPE_SURVEY_REPORT);
+    EXPECT_EQ(g.instance, h);
+    ASSERT_EQ(g.args.size(), 6u);
+    const int kinds[] = {DOCWEAVE_ARG_INT32, DOCWEAVE_ARG_STRING, DOCWEAVE_ARG_DOUBLE,
+                         DOCWEAVE_ARG_DOUBLE, DOCWEAVE_ARG_INT32,  DOCWEAVE_ARG_INT32_ARRAY};
+    for (size_t i = 0; i < 6; i++)
+        EXPECT_EQ(g.args[i].kind, kinds[i]) << i;
+    EXPECT_EQ(g.value(0), 4);
+    EXPECT_EQ(g.text(1), "Test 1; Gain 34 dB Gain Normal");
+    EXPECT_EQ(g.number(2), 23.0);
+    EXPECT_EQ(g.number(3), 15.75);
+    EXPECT_EQ(g.value(4), 1);
+    EXPECT_EQ(g.args[5].value, 640);
+    EXPECT_EQ(g.args[5].array, samples);
+    EXPECT_TRUE(graphs[1].args[5].array.empty()) << "a null A-scan is passed as no array";
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+    EXPECT_EQ(calls.methods().back(), "Release");
+}
+
+TEST(PDFDocWeave, AStandInMayPassACallOnToTheWriter)
+{
+    ASSERT_EQ(Initialize_DocWeave(), 0);
+    DocWeaveRecorder calls(true);
+    int before = DOCWEAVE_InstanceCount();
+    DocWeaveHandle h = 0;
+    ASSERT_EQ(DocWeave_SurveyReport__Create(&h, nullptr), 0);
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), before + 1) << "a real instance";
+    int32_t rv = 0;
+    EXPECT_EQ(DocWeave_SurveyReport_RenderMigraDocument(h, &rv, nullptr), DOCWEAVE_ERR_ORDER) << "the writer's answer";
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), before);
+    EXPECT_EQ(calls.methods(), (std::vector<std::string>{"Create", "RenderMigraDocument", "Release"}));
+}

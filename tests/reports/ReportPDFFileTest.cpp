@@ -1,0 +1,267 @@
+// The PDF survey report as written, read back with poppler-utils, and the
+// job's road from the File menu through its worker thread.
+#include "DocWeaveRecorder.h"
+#include "support/ReportSamples.h"
+
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/TextStrings.h"
+#include "panels/PanelFiles.h"
+#include "panels/ReportUI.h"
+#include "platform/docweave/DocWeave.h"
+#include "platform/lists/List.h"
+#include "platform/ui/UI.h"
+#include "platform/utility/Utility.h"
+#include "reports/ReportPDF.h"
+#include "reports/ReportProgressPanel.h"
+#include "support/PopupRecorder.h"
+#include "support/UserFolderSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace reporttest;
+using support::PopupRecorder;
+
+namespace {
+
+class ReportPDFFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PANELS_RegisterAll();
+        target = folder.file("North Jacket report.pdf");
+    }
+    int write(const std::vector<FMDTestRecord> &tests, const std::string &logo = DefaultLogoPath())
+    {
+        PopupRecorder popups(UI_POPUP_SELECTED, target);
+        int result = REPORTPDF_GenerateReportThread(MakeJob(SampleSurvey(), tests, logo));
+        for (const auto &p : popups.all())
+            if (p.kind == UI_POPUP_MESSAGE)
+                messages.push_back(p.message);
+        return result;
+    }
+
+    TempFolder folder;
+    std::string target;
+    std::vector<std::string> messages;
+};
+
+std::vector<FMDTestRecord> Mixed(int n)
+{
+    const int results[] = {FMD_RESULT__DRY, FMD_RESULT__FLOODED, FMD_RESULT__NOT_RUN,
+                           FMD_RESULT__PARTIALLY_FLOODED, FMD_RESULT__FLOODED_OVERRIDDEN, FMD_RESULT__ABORTED};
+    std::vector<FMDTestRecord> tests;
+    for (int i = 1; i <= n; i++)
+        tests.push_back(SampleTest(i, results[(i - 1) % 6], 1 + i % 3));
+    return tests;
+}
+
+bool HasLineWith(const std::string &text, const std::vector<std::string> &parts)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        bool all = true;
+        for (const std::string &p : parts)
+            all = all && std::regex_search(line, std::regex("(^|\\s)" + p + "(\\s|$)"));
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ReportPDFFile, TheTextShowsTheHeaderEveryRowAndTheGraphTitles)
+{
+    std::vector<FMDTestRecord> tests = Mixed(6);
+    ASSERT_EQ(write(tests), 0);
+    EXPECT_TRUE(messages.empty());
+    std::string text = PdfText(target);
+    EXPECT_NE(text.find("OrvFMD | v1.1.17 | 16-July-2019"), std::string::npos);
+    EXPECT_EQ(text.find("Demo Mode"), std::string::npos);
+    EXPECT_NE(text.find("North Jacket Survey"), std::string::npos);
+    EXPECT_NE(text.find("Northern Offshore Ltd"), std::string::npos);
+    for (int i = 1; i <= 6; i++) {
+        std::string n = std::to_string(i);
+        EXPECT_TRUE(HasLineWith(text, {n, "Leg A" + n, "T" + n})) << "row " << i;
+    }
+    EXPECT_NE(text.find("Test 1; Gain 34 dB Gain Normal"), std::string::npos);
+    EXPECT_NE(text.find("Test 3; Gain 46 dB Gain High"), std::string::npos);
+    EXPECT_NE(text.find("Not Run"), std::string::npos);
+    int pages = PdfPages(target);
+    ASSERT_GT(pages, 1);
+    EXPECT_NE(text.find("Page 1 of " + std::to_string(pages)), std::string::npos);
+    EXPECT_EQ(PdfPageSize(target), "595 x 842 pts (A4)");
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), 0) << "the instance is released";
+}
+
+TEST_F(ReportPDFFile, SurveyTextsArePlainTextNotMarkup)
+{
+    std::vector<FMDTestRecord> tests = {SampleTest(1, FMD_RESULT__DRY)};
+    std::snprintf(tests[0].acLocation, sizeof tests[0].acLocation, "%s", "<b>Leg</b> &amp; <i>B2</i>");
+    std::snprintf(tests[0].acNotes, sizeof tests[0].acNotes, "%s", "<font color=red>%s%n</font>");
+    ASSERT_EQ(write(tests), 0);
+    std::string text = PdfText(target);
+    EXPECT_NE(text.find("<b>Leg</b> &amp; <i>B2</i>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<font"), std::string::npos) << text;
+    EXPECT_NE(text.find("color=red>%s%n"), std::string::npos) << text;
+}
+
+TEST_F(ReportPDFFile, TheLogoIsAJpegAndEveryFontIsEmbedded)
+{
+    ASSERT_EQ(write(Mixed(3)), 0);
+    int jpegs = 0, notEmbedded = -1;
+    int images = PdfImages(target, &jpegs);
+    EXPECT_GE(images, PdfPages(target)) << "a logo on every page";
+    EXPECT_EQ(jpegs, images) << "every image is the JPEG logo";
+    EXPECT_GE(PdfFonts(target, &notEmbedded), 2);
+    EXPECT_EQ(notEmbedded, 0);
+}
+
+TEST_F(ReportPDFFile, TwoHundredTestsPaginateWithoutSplittingARow)
+{
+    std::vector<FMDTestRecord> tests = Mixed(200);
+    for (int i = 0; i < 200; i++)
+        std::snprintf(tests[(size_t)i].acNotes, sizeof tests[(size_t)i].acNotes,
+                      "Start%d marine growth removed with a water jet before the probe was placed End%d", i + 1,
+                      i + 1);
+    ASSERT_EQ(write(tests), 0);
+    int pages = PdfPages(target);
+    ASSERT_GT(pages, 10);
+    EXPECT_EQ(PdfPageSize(target), "595 x 842 pts (A4)");
+    int tablePages = 0;
+    std::vector<int> startPage(201, 0), endPage(201, 0);
+    for (int page = 1; page <= pages; page++) {
+        std::string text = PdfText(target, page);
+        EXPECT_NE(text.find("Page " + std::to_string(page) + " of " + std::to_string(pages)), std::string::npos)
+            << "page " << page;
+        EXPECT_NE(text.find("OrvFMD | v1.1.17"), std::string::npos) << "page " << page;
+        bool rows = false;
+        for (int i = 1; i <= 200; i++) {
+            if (text.find("Start" + std::to_string(i) + " ") != std::string::npos) {
+                startPage[(size_t)i] = page;
+                rows = true;
+            }
+            if (std::regex_search(text, std::regex("End" + std::to_string(i) + "\\b")))
+                endPage[(size_t)i] = page;
+        }
+        if (rows) {
+            tablePages++;
+            EXPECT_NE(text.find("Date /"), std::string::npos) << "the heading repeats on page " << page;
+        }
+    }
+    EXPECT_GT(tablePages, 2);
+    for (int i = 1; i <= 200; i++) {
+        EXPECT_GT(startPage[(size_t)i], 0) << "row " << i;
+        EXPECT_EQ(startPage[(size_t)i], endPage[(size_t)i]) << "row " << i << " is split";
+    }
+}
+
+TEST_F(ReportPDFFile, CancelLeavesNoFile)
+{
+    support::DocWeaveRecorder calls(true);
+    calls.onCall([](const support::RecordedCall &c) {
+        if (c.method == "AddTestResults")
+            cbReportProgressControls(PROGRESSPANEL_GetPanel(), PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
+    });
+    EXPECT_EQ(write(Mixed(5)), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(calls.count("GenerateFile"), 0u);
+    EXPECT_TRUE(folder.names().empty()) << "no file, no temporary file";
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), 0);
+}
+
+TEST_F(ReportPDFFile, AFailingWriteLeavesTheOldFileWhole)
+{
+    const std::vector<uint8_t> old = {'%', 'P', 'D', 'F', '-', 'o', 'l', 'd'};
+    support::writeFile(target, old);
+    // Files may not grow past 16 KB for a moment: the new report cannot be written.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = write(Mixed(8));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result, FMD_ERR__FILE_WRITE);
+    EXPECT_EQ(support::readFile(target), old);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"North Jacket report.pdf"}) << "no temporary file is left";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(target), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Creating PDF File failed"), std::string::npos) << messages[0];
+}
+
+TEST_F(ReportPDFFile, AMissingLogoIsReportedAndWritesNothing)
+{
+    ASSERT_EQ(write(Mixed(2), folder.file("no such logo.jpg")), FMD_ERR__FILE_WRITE);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Adding the report logo failed"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(DOCWEAVE_GetErrorString(DOCWEAVE_ERR_LOGO)), std::string::npos);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+// From the menu: the job takes a copy of the open survey on the main
+// thread, runs on its own thread and frees the report slot when done.
+TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
+{
+    support::UserFolderSandbox sandbox;
+    SURVEYS_Init();
+    SurveyRecord header = SampleSurvey();
+    ASSERT_EQ(SURVEYS_Create(&header), 0);
+    for (const FMDTestRecord &t : Mixed(4))
+        ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
+    std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
+
+    gAppSettings.Report.iUseCustomLogo = 0; // the default logo beside the program
+    PopupRecorder popups(UI_POPUP_SELECTED, target);
+    ASSERT_EQ(REPORTPDF_StartReportJob(), 0);
+    // The live survey changes at once; the report is of the survey as it was.
+    FMDTestRecord later = SampleTest(5, FMD_RESULT__DRY);
+    ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &later, LIST_END), LIST_OK);
+    std::snprintf(SURVEY_Get()->acTitle, sizeof SURVEY_Get()->acTitle, "%s", "Renamed meanwhile");
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        UI_ProcessSystemEvents();
+        if (PROGRESSPANEL_ClaimReportJob() == 0) {
+            PROGRESSPANEL_ReleaseReportJob();
+            done = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_TRUE(done) << "the job did not end";
+    std::string text = PdfText(target);
+    EXPECT_NE(text.find("North Jacket Survey"), std::string::npos);
+    EXPECT_EQ(text.find("Renamed meanwhile"), std::string::npos);
+    EXPECT_TRUE(HasLineWith(text, {"4", "Leg A4", "T4"}));
+    EXPECT_FALSE(HasLineWith(text, {"5", "Leg A5", "T5"})) << "a test logged after the start is not in it";
+    SURVEY_Destroy();
+}
+
+TEST_F(ReportPDFFile, ASecondReportWhileOneRunsIsRefused)
+{
+    PopupRecorder popups;
+    ASSERT_EQ(PROGRESSPANEL_ClaimReportJob(), 0);
+    EXPECT_EQ(REPORTPDF_StartReportJob(), 1);
+    PROGRESSPANEL_ReleaseReportJob();
+    ASSERT_EQ(popups.count(), 1u);
+    EXPECT_EQ(popups.last().title, "Create PDF Report");
+    EXPECT_EQ(popups.last().message, PROGRESSPANEL_BUSY_MESSAGE);
+}

@@ -1,0 +1,161 @@
+// Pictures of the survey dialogs as the operator sees them, taken through
+// the program's own start-up, menus and main loop: the work package import
+// with a plan of five points, the main window's grid after it, the survey
+// details of that work-package survey and of a new free survey, and the
+// grid column set-up.
+//
+// Runs only when $ORVFMD_SCREENSHOT_DIR names the folder for the pictures
+// (scripts/screenshot-surveys sets it and runs this under a virtual X
+// display).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "operation/AppMain.h"
+#include "panels/MainWindowMenu.h"
+#include "panels/MainWindowSurveyDialogs.h"
+#include "panels/PanelFiles.h"
+#include "panels/ResultsOutputUI.h"
+#include "panels/WorkPackageUI.h"
+#include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "surveys/SurveyDetailsCallbacks.h"
+#include "surveys/SurveyGridColumnSelectPanel.h"
+#include "surveys/Surveys.h"
+#include "surveys/WorkPackageImportPanel.h"
+#include "support/DialogScript.h"
+#include "support/UserFolderSandbox.h"
+
+namespace {
+
+std::function<void()> later(std::function<void()> action)
+{
+    return [action] { QTimer::singleShot(0, action); };
+}
+
+int menuBar()
+{
+    int bar = 0;
+    if (ghMainPanel > 0)
+        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
+    return bar;
+}
+
+// Saves the visible window whose title starts with title.
+bool grab(const char *title, const std::string &path)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(title))) {
+            QPixmap pixmap = w->grab();
+            bool saved = !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
+            printf("%s \"%s\" %d x %d -> %s\n", saved ? "saved" : "NOT saved", w->windowTitle().toUtf8().constData(),
+                   pixmap.width(), pixmap.height(), path.c_str());
+            return saved;
+        }
+    printf("no window \"%s\"\n", title);
+    return false;
+}
+
+int answer(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *)
+{
+    printf("pop-up [%s] %s\n", r->title ? r->title : "", r->message ? r->message : "");
+    if (textOut && textOutSize)
+        textOut[0] = '\0';
+    return r->kind == UI_POPUP_GENERIC ? r->escapeButton : 0;
+}
+
+} // namespace
+
+TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
+{
+    const char *dir = getenv("ORVFMD_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set ORVFMD_SCREENSHOT_DIR (scripts/screenshot-surveys) for the pictures";
+    std::string out = dir;
+    support::UserFolderSandbox folder;
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::string plan = (scratch.path() + "/North Jacket work plan.csv").toStdString();
+    std::ofstream(plan, std::ios::binary) << "Location,ID,Size,Orientation\r\n"
+                                             "Leg A1 +12 m,N1-01,762,VM\r\n"
+                                             "Leg A1 -6 m,N1-02,610,HM\r\n"
+                                             "Brace B2,N2-01,508,DM\r\n"
+                                             "Brace B3,N2-02,457,HDM\r\n"
+                                             "Leg A2 node,N3-01,914,VDM\r\n";
+    UI_SetPopupResponder(answer, nullptr);
+
+    std::vector<std::string> saved;
+    auto take = [&saved, out](const char *title, const char *name) {
+        std::string path = out + "/" + name;
+        if (grab(title, path))
+            saved.push_back(path);
+    };
+    support::DialogScript road(60000);
+    road.rescue([] {
+        for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), SDC_GetPanelHandle(), SURVEYGRIDCOLUMNSELECT_GetPanelHandle()})
+            if (p > 0)
+                UI_SimulatePanelClose(p);
+        giExitApp = 1;
+    });
+    road.when([] { return ghMainPanel > 0 && menuBar() > 0; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_IMPORT); }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
+              [plan] {
+                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
+                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
+              });
+    road.then([&] { take("Import Work Package", "workpackage-import.png"); });
+    road.then(later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; },
+              [&] { take(MAIN_APP_SHORT_NAME, "mainwindow-workpackage.png"); });
+    road.then(later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_DETAILS); }));
+    road.when([] { return SDC_GetPanelHandle() > 0; }, [&] { take("Survey Details", "survey-details-workpackage.png"); });
+    road.then(later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
+    road.when([] { return SDC_GetPanelHandle() <= 0; },
+              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_VIEW_COLUMNS); }));
+    road.when([] { return SURVEYGRIDCOLUMNSELECT_GetPanelHandle() > 0; },
+              [&] {
+                  UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_CHECK_PREP);
+                  take("Survey Grid Columns", "grid-columns.png");
+              });
+    road.then(later([] { UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_BUTTON_CANCEL); }));
+    // File > New: the work package is unsaved, Esc on the question keeps
+    // it; so the survey is marked saved first (the picture is of the dialog).
+    road.when([] { return SURVEYGRIDCOLUMNSELECT_GetPanelHandle() <= 0; },
+              later([] {
+                  SURVEY_Get()->iUnsaved = 0;
+                  UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_NEW);
+              }));
+    road.when([] { return SDC_GetPanelHandle() > 0; },
+              [&] {
+                  UI_SimulateTyping(SDC_GetPanelHandle(), SURVEYPANEL_STRING_CLIENT, "Operator Energy Ltd");
+                  take("Survey Details", "survey-details-free.png");
+              });
+    road.then(later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
+    road.when([] { return SDC_GetPanelHandle() <= 0; }, [] {
+        SURVEY_Get()->iUnsaved = 0;
+        giExitApp = 1;
+    });
+
+    char program[] = "orvfmd";
+    char *argv[] = {program, nullptr};
+    MAIN_ParseCommandLine(1, argv);
+    PANELS_RegisterAll();
+    EXPECT_EQ(0, MAIN_Run());
+    UI_SetPopupResponder(nullptr, nullptr);
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
+    EXPECT_EQ(saved.size(), 5u);
+}
