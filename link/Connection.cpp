@@ -364,10 +364,9 @@ static int CONNECTION_RxHandlerThread(void *data)
         return 0;
     }
     sRxQueueReady = 1;
-    while (!sRxStop.load()) {
-        UI_ProcessSystemEvents();
-        UTIL_Delay(0.01);
-    }
+    // Each pass waits at most 10 ms, ending early when a frame is queued.
+    while (!sRxStop.load())
+        UI_ProcessSystemEventsWait(0.01);
     CONNECTION_RXQueue_Discard();
     return 0;
 }

@@ -88,7 +88,9 @@ static void readError(int result, int *flush)
 }
 
 // Reads the rest of a frame after its header, waiting at most the stall
-// deadline for it to arrive. 1 when it was read.
+// deadline for it to arrive. 1 when it was read. Every try ends with the
+// pause, the successful one too: on a half-duplex line the command that
+// follows must leave the unit its turnaround after the frame.
 static int readRest(int port, int rest, int *flush)
 {
     double deadline = UTIL_Timer() + SERIALCOMSTHREAD_STALL_S;
@@ -104,6 +106,7 @@ static int readRest(int port, int rest, int *flush)
                 readError(got, flush);
                 return 0;
             }
+            UTIL_Delay(0.01);
             return 1;
         }
         if (UTIL_Timer() > deadline) {

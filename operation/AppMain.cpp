@@ -24,8 +24,10 @@
 #include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int16_t giExitApp;
 int16_t giStatusPanelVisible;
@@ -71,6 +73,15 @@ void MAIN_ParseCommandLine(int argc, char **argv)
         giDemoModeSystem = 1;
     else if (std::strncmp(mode, "full", 4) == 0 || std::strncmp(mode, "expert", 4) == 0)
         giFullModeSystem = 1;
+}
+
+void MAIN_UseCLocale(void)
+{
+    // Multibyte text (input methods, file names) stays in the user's encoding.
+    const char *ctype = std::setlocale(LC_CTYPE, nullptr);
+    std::string keep = ctype ? ctype : "C";
+    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_CTYPE, keep.c_str());
 }
 
 void MAIN_FormatStartLine(char *out, size_t size)

@@ -29,6 +29,13 @@ extern int ghStatusPanel;            // status window (panel 13)
 // takes its own options out of argv.
 void MAIN_ParseCommandLine(int argc, char **argv);
 
+// Puts the C library's numbers and dates back into the C locale ("." as the
+// decimal point, English month names, "%x" as mm/dd/yy), which the log, the
+// grid, the results output line and the reports are written in. On Linux the
+// application object takes the user's locale for the C library; call this
+// right after it exists. Character handling keeps the user's setting.
+void MAIN_UseCLocale(void);
+
 // The start line "AppStart OrvFMD | v1.1.17 | 16-July-2019" with the mode
 // suffixes, into out (size bytes).
 void MAIN_FormatStartLine(char *out, size_t size);

@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     if (QApplication::instance() == nullptr)
         return -1;
+    MAIN_UseCLocale();
     QApplication::setApplicationName(QStringLiteral(MAIN_APP_SHORT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(MAIN_APP_VERSION));
     PANELS_RegisterAll();

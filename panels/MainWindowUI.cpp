@@ -28,6 +28,13 @@ static const UIAttrInit kGraph[] = {{UI_ATTR_LABEL_VISIBLE, 0}, {UI_ATTR_XGRID_V
                                     {UI_ATTR_YPRECISION, 0}, {UI_ATTR_XPRECISION, 0}};
 // The state machine arms the watchdog and the idle timer; the results
 // output arms its own reset-line timer.
+// The survey grid: a narrow face at 10 pixels shows the program's own texts
+// whole at the default column widths (a result, "4500 mm", "177.2 in", a
+// member type code, "hh:mm:ss dd/mm/yy"); rows a little taller than the text
+// keep it readable.
+static const UIAttrInit kSurveyTable[] = {{UI_ATTR_TEXT_FONT, 0, 0.0, "DejaVu Sans Condensed, Segoe UI, Arial"},
+                                          {UI_ATTR_TEXT_PIXEL_SIZE, 10},
+                                          {UI_ATTR_ROW_HEIGHT, 18}};
 static const UIAttrInit kStoppedTimer[] = {{UI_ATTR_ENABLED, 0}, {UI_ATTR_INTERVAL, 0, 1.0}};
 static const UIAttrInit kTitleTimer[] = {{UI_ATTR_INTERVAL, 0, 1.0}, {UI_ATTR_ENABLED, 1}};
 
@@ -80,7 +87,8 @@ static const UIControlDef kMainControls[] = {
      UI_COUNT(kIndicatorLed)},
     {MAINPANEL_LED_SYSTEMTEST, UI_CTRL_LED, "System\nTest", 231, 649, 57, 50, nullptr, kIndicatorLed,
      UI_COUNT(kIndicatorLed)},
-    {MAINPANEL_TABLE_SURVEY, UI_CTRL_TABLE, "", 320, 410, 650, 267, cbSurveyGridTable},
+    {MAINPANEL_TABLE_SURVEY, UI_CTRL_TABLE, "", 320, 410, 650, 267, cbSurveyGridTable, kSurveyTable,
+     UI_COUNT(kSurveyTable)},
     {MAINPANEL_STRING_SURVEY_INFO, UI_CTRL_TEXT_MSG, "", 320, 677, 335, 22, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_STRING_COMMS_STATUS, UI_CTRL_TEXT_MSG, "", 20, 719, 320, 31, nullptr, kNoLabel, UI_COUNT(kNoLabel)},
     {MAINPANEL_STRING_SYSTEM_STATUS, UI_CTRL_TEXT_MSG, "", 341, 719, 319, 31, nullptr, kNoLabel, UI_COUNT(kNoLabel)},

@@ -23,6 +23,8 @@ static int giEdit[EDIT_COUNT];
 // The size as last shown, so that an entry the operator did not change
 // keeps its millimetres (mm -> inch -> mm is not exact for every value).
 static double gdShownSize;
+// The record's own size goes back unless the operator entered one.
+static int giSizeEntered;
 
 static const int kOfferedMemberTypes[] = {MEMBER_TYPE__HORIZONTAL, MEMBER_TYPE__VERTICAL,
                                           MEMBER_TYPE__HORIZ_DIAGONAL, MEMBER_TYPE__VERT_DIAGONAL};
@@ -54,11 +56,13 @@ static void setRange(int panel, int control, double minimum, double maximum)
 
 int InsertBlankTestPanel_EntryToMillimetres(double value, int inch)
 {
-    // The box's inch maximum would give 4499 mm.
+    // The box's inch maximum is taken as the mm maximum whatever the rounding.
     if (inch && value >= INSERTBLANKTEST_MAX_SIZE_MM / 25.4)
         return INSERTBLANKTEST_MAX_SIZE_MM;
-    // The inch minimum alone would give 199 mm: the rule holds it to 200.
-    return TESTSETUP_EntryToMillimetres(value, inch, INSERTBLANKTEST_MIN_SIZE_MM, INSERTBLANKTEST_MAX_SIZE_MM);
+    // Here inches are converted with 25.4 itself (10.0 in is 254 mm), then
+    // truncated and held to the limits as in every size entry.
+    return TESTSETUP_EntryToMillimetres(inch ? value * 25.4 : value, 0, INSERTBLANKTEST_MIN_SIZE_MM,
+                                        INSERTBLANKTEST_MAX_SIZE_MM);
 }
 
 void InsertBlankTestPanel_FillMemberTypeList(void)
@@ -73,13 +77,9 @@ void InsertBlankTestPanel_UpdatePanel(void)
 {
     int panel = ghInsertTestPanel;
     int control = INSERTTESTPANEL_NUMERIC_SIZE;
-    // The box's limits are the stored size's too.
+    // A stored size outside the limits stays as it is until the operator
+    // enters one; the box alone shows it held to its limits.
     int32_t size = gWorking.iMemberDiameter;
-    if (size < INSERTBLANKTEST_MIN_SIZE_MM)
-        size = INSERTBLANKTEST_MIN_SIZE_MM;
-    if (size > INSERTBLANKTEST_MAX_SIZE_MM)
-        size = INSERTBLANKTEST_MAX_SIZE_MM;
-    gWorking.iMemberDiameter = size;
     if (liveInch()) {
         setRange(panel, control, INSERTBLANKTEST_MIN_SIZE_MM / 25.4, INSERTBLANKTEST_MAX_SIZE_MM / 25.4);
         UI_SetCtrlAttributeDouble(panel, control, UI_ATTR_INCR_VALUE, 0.1);
@@ -118,6 +118,7 @@ int InsertBlankTestPanel(FMDTestRecord *test, int newTest, int editLocation, int
         return 1;
     ghInsertTestPanel = panel;
     memcpy(&gWorking, &gAppSettings, sizeof gWorking);
+    giSizeEntered = newTest != 0;
     if (newTest) {
         gacLocation[0] = gacID[0] = '\0';
         for (int &edit : giEdit)
@@ -143,7 +144,7 @@ int InsertBlankTestPanel(FMDTestRecord *test, int newTest, int editLocation, int
     if (accepted) {
         if (giEdit[EDIT_MEMBER_TYPE])
             test->iMemberType = gWorking.iMemberType;
-        if (giEdit[EDIT_MEMBER_SIZE])
+        if (giEdit[EDIT_MEMBER_SIZE] && giSizeEntered)
             test->uiMemberSize = (uint32_t)gWorking.iMemberDiameter;
         if (giEdit[EDIT_LOCATION])
             copyText(test->acLocation, sizeof test->acLocation, gacLocation, sizeof gacLocation);
@@ -182,8 +183,11 @@ int cbInsertBlankTestControls(int panel, int control, int event, void *callbackD
         if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
             break;
         readTexts(panel);
-        if (value != gdShownSize)
+        if (TESTSETUP_EntryChangesDiameter(value, gdShownSize, gWorking.iMemberDiameter, INSERTBLANKTEST_MIN_SIZE_MM,
+                                           INSERTBLANKTEST_MAX_SIZE_MM)) {
             gWorking.iMemberDiameter = InsertBlankTestPanel_EntryToMillimetres(value, liveInch());
+            giSizeEntered = 1;
+        }
         InsertBlankTestPanel_UpdatePanel();
         break;
     }

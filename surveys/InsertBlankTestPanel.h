@@ -2,8 +2,9 @@
 // type and member size, for a blank test the operator inserts and for
 // editing the set-up of a logged or planned test. The caller says which of
 // the four may change; the others are shown dimmed and never written back.
-// The size box follows the live display unit; sizes are stored in whole
-// millimetres within 200 to 4500. Modal, main thread.
+// The size box follows the live display unit; an entered size is stored in
+// whole millimetres within 200 to 4500, and a stored size is kept as it is
+// unless the operator enters one. Modal, main thread.
 #ifndef ORVFMD_INSERTBLANKTESTPANEL_H
 #define ORVFMD_INSERTBLANKTESTPANEL_H
 
@@ -29,8 +30,8 @@ void InsertBlankTestPanel_FillMemberTypeList(void);
 // limits, and dims the fields that may not change.
 void InsertBlankTestPanel_UpdatePanel(void);
 
-// Whole millimetres of a size entered in the unit (inch: times the
-// program's 25.4, truncated), held to 200..4500; the inch limits give 200
+// Whole millimetres of a size entered in the unit (inch: times 25.4 in
+// double precision, truncated), held to 200..4500; the inch limits give 200
 // and 4500.
 int InsertBlankTestPanel_EntryToMillimetres(double value, int inch);
 

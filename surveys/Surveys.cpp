@@ -189,8 +189,9 @@ static int ConfirmRowAction(const char *title, const char *action, const char *b
     char message[400];
     snprintf(message, sizeof message, "Confirm %s of Test Results number %d\r\rLocation = %.64s\rID = %.64s\r",
              action, row, test->acLocation, test->acID);
-    // Enter gives the harmless answer.
-    return AskQuestion(title, message, button, "__Cancel", nullptr, 2, 2);
+    // The first button has the focus, Esc answers Cancel, and Enter answers
+    // nothing: a row goes only by a deliberate choice.
+    return UI_GenericMessagePopupEx(title, message, button, "__Cancel", nullptr, 1, 0, 2);
 }
 
 // Whether text ends in the survey file extension, in any letter case
@@ -687,6 +688,30 @@ static int StoreEditedRow(SurveyRecord *s, int row, const FMDTestRecord *test, i
     return FMD_ERR__SUCCESS;
 }
 
+// A row action's dialog processes events, and a test logged meanwhile lands
+// exactly on the row being edited (the cursor stays on an edited row). The
+// row may take the action only when it still holds what the action read.
+static bool RowStillAsRead(SurveyRecord *s, int row, uint32_t changeCountAtRead, const FMDTestRecord *asRead)
+{
+    if (guiChangeCount == changeCountAtRead)
+        return true;
+    if (gpOpenSurvey.load() != s || row > LIST_NumItems(s->hTestList))
+        return false;
+    FMDTestRecord now;
+    memset(&now, 0, sizeof now);
+    LIST_GetItem(s->hTestList, &now, row);
+    return memcmp(&now, asRead, sizeof now) == 0;
+}
+
+static int ReportRowChanged(int row)
+{
+    char message[200];
+    snprintf(message, sizeof message,
+             "Test Results number %d changed while the dialog was open.\r\rThe row has been left as it is.", row);
+    ShowMessage(message);
+    return FMD_ERR__CANCELLED;
+}
+
 int SURVEYS_ViewTestResults(int row)
 {
     FMDTestRecord r;
@@ -725,9 +750,13 @@ int SURVEYS_EditTestSetup(int row)
     }
     if (!gViews.TestSetupDialog)
         return FMD_ERR__CANCELLED;
+    const FMDTestRecord asRead = r;
+    uint32_t changeCount = guiChangeCount;
     int answer = gViews.TestSetupDialog(&r, 0, location, id, memberType, memberSize);
     if (answer != 0)
         return answer;
+    if (!RowStillAsRead(s, row, changeCount, &asRead))
+        return ReportRowChanged(row);
     return StoreEditedRow(s, row, &r, 1);
 }
 
@@ -740,9 +769,13 @@ int SURVEYS_EditTestResults(int row)
         return taken;
     if (r.iResult == FMD_RESULT__NOT_RUN)
         return FMD_ERR__LIST_EMPTY;
+    const FMDTestRecord asRead = r;
+    uint32_t changeCount = guiChangeCount;
     int answer = AskLogDetails(s->iSurveyType, &r, 1);
     if (answer != 0)
         return answer;
+    if (!RowStillAsRead(s, row, changeCount, &asRead))
+        return ReportRowChanged(row);
     return StoreEditedRow(s, row, &r, 0);
 }
 
@@ -779,8 +812,11 @@ int SURVEYS_ClearTestResults(int row)
     SurveyRecord *s = ReadRow(row, &r);
     if (!s || row <= 0 || row > LIST_NumItems(s->hTestList))
         return FMD_ERR__LIST_EMPTY;
+    uint32_t changeCount = guiChangeCount;
     if (ConfirmRowAction("Clear Test Results", "Clear", "__Clear", row, &r) != 1)
         return FMD_ERR__LIST_EMPTY;
+    if (!RowStillAsRead(s, row, changeCount, &r))
+        return ReportRowChanged(row);
 
     FMDTestRecord cleared;
     memset(&cleared, 0, sizeof cleared);
@@ -798,8 +834,11 @@ int SURVEYS_DeleteTestResults(int row)
     int taken = TakeRow(row, &r, &s, FMD_ERR__LIST_EMPTY);
     if (taken != FMD_ERR__SUCCESS)
         return taken;
+    uint32_t changeCount = guiChangeCount;
     if (ConfirmRowAction("Delete Test Results", "Delete", "__Delete", row, &r) != 1)
         return FMD_ERR__SUCCESS;
+    if (!RowStillAsRead(s, row, changeCount, &r))
+        return ReportRowChanged(row);
     if (LIST_RemoveItem(s->hTestList, nullptr, row) != LIST_OK)
         return FMD_ERR__LIST_EMPTY;
     MarkChanged(s);
@@ -1045,11 +1084,9 @@ int SURVEYS_ReadHeaderByFileVersion(FILE *file, int *version, SurveyRecord *head
 
     int tests = GetI32(b, HEADER_NUMBER_OF_TESTS);
     int type = found == 2 ? GetI32(b, HEADER_SURVEY_TYPE) : SURVEY_TYPE__FREE;
-    if (tests < 0) {
-        LogPrintf("SURVEYS_ReadHeaderByFileVersion::Number of Tests Error %d", tests);
-        return FMD_ERR__SURVEY_SIZE;
-    }
-    if (type < SURVEY_TYPE__FREE || type >= SURVEY_TYPE__COUNT) {
+    // A negative number of tests reads as an empty survey, and a type above
+    // the known ones is a free survey wherever the type is looked at.
+    if (type < SURVEY_TYPE__FREE) {
         LogPrintf("SURVEYS_ReadHeaderByFileVersion::Survey Type Error %d", type);
         return FMD_ERR__DATA;
     }

@@ -256,7 +256,7 @@ int SURVEYS_GetNumberOfRecordsInFile(const char *path);
 
 // Reads and checks a header: *version, and header's texts (terminated),
 // number of tests and type (0 for version 1), end of work package 0.
-// 0, 4 (survey type outside 0..2), 17, 18 (also a negative number of tests), 22.
+// 0, 4 (a negative survey type), 17, 18, 22.
 int SURVEYS_ReadHeaderByFileVersion(FILE *file, int *version, SurveyRecord *header);
 
 // Reads the next test of that version into test: 0, 4 (result, member type,

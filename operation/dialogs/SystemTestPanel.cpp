@@ -132,7 +132,8 @@ int cbSystemTestStartControls(int panel, int control, int event, void *callbackD
         double value = 0.0;
         if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
             break;
-        if (value != gdShownDiameter)
+        if (TESTSETUP_EntryChangesDiameter(value, gdShownDiameter, gWorkingSetup.iTestPotDiameter,
+                                           SYSTEMTESTSTART_MIN_DIAMETER_MM, SYSTEMTESTSTART_MAX_DIAMETER_MM))
             gWorkingSetup.iTestPotDiameter = TESTSETUP_EntryToMillimetres(
                 value, workingInch(), SYSTEMTESTSTART_MIN_DIAMETER_MM, SYSTEMTESTSTART_MAX_DIAMETER_MM);
         SystemTestStart_UpdatePanel();

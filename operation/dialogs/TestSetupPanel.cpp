@@ -40,6 +40,12 @@ int TESTSETUP_EntryToMillimetres(double value, int inch, int minimumMm, int maxi
     return (int)mm;
 }
 
+int TESTSETUP_EntryChangesDiameter(double entry, double shown, int32_t workingMm, int minimumMm, int maximumMm)
+{
+    bool within = workingMm >= minimumMm && workingMm <= maximumMm;
+    return !(within && entry == shown);
+}
+
 static void setRange(int panel, double minimum, double maximum)
 {
     UI_SetCtrlAttributeDouble(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, UI_ATTR_MIN_VALUE, minimum);
@@ -163,7 +169,8 @@ int cbTestSetupControls(int panel, int control, int event, void *callbackData, i
         double value = 0.0;
         if (UI_GetCtrlValDouble(panel, control, &value) != UI_OK)
             break;
-        if (value != gdShownDiameter)
+        if (TESTSETUP_EntryChangesDiameter(value, gdShownDiameter, gWorking.iMemberDiameter,
+                                           TESTSETUP_MIN_DIAMETER_MM, TESTSETUP_MAX_DIAMETER_MM))
             gWorking.iMemberDiameter = TESTSETUP_EntryToMillimetres(value, workingInch(), TESTSETUP_MIN_DIAMETER_MM,
                                                                    TESTSETUP_MAX_DIAMETER_MM);
         TestSetupPanel_UpdatePanel();

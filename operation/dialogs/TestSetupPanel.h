@@ -6,6 +6,8 @@
 #ifndef ORVFMD_TESTSETUPPANEL_H
 #define ORVFMD_TESTSETUPPANEL_H
 
+#include <stdint.h>
+
 // Member diameter limits, mm.
 #define TESTSETUP_MIN_DIAMETER_MM 200
 #define TESTSETUP_MAX_DIAMETER_MM 4500
@@ -27,6 +29,13 @@ void TestSetupPanel_UpdatePanel(void);
 // 25.4, truncated toward zero, then held within minimumMm..maximumMm (the
 // inch minimum alone would give one millimetre below the mm minimum).
 int TESTSETUP_EntryToMillimetres(double value, int inch, int minimumMm, int maximumMm);
+
+// Whether a committed entry changes the working diameter: an entry equal to
+// what the input shows for a working value within the limits leaves that
+// value as it is (mm -> inch -> mm is not exact for every value); a working
+// value outside the limits is shown held to them, so there every entry is
+// the operator's.
+int TESTSETUP_EntryChangesDiameter(double entry, double shown, int32_t workingMm, int minimumMm, int maximumMm);
 
 // The dialog's panel while it is up, else 0 (for tests and diagnostics).
 int TestSetupPanel_GetPanelHandle(void);

@@ -22,6 +22,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #endif
@@ -117,9 +118,25 @@ int waitError(QSerialPort *serial)
     return code;
 }
 
+#ifndef _WIN32
+// Whether the system holds received bytes or a fault for the port, without
+// waiting. QSerialPort's own look raises and clears a time-out error, with
+// its signals and texts, every time it finds nothing; the serial thread looks
+// on every pass.
+bool systemHasInput(QSerialPort *serial)
+{
+    struct pollfd p = {(int)serial->handle(), POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0; // an error of poll itself goes on to Qt, which reports it
+}
+#endif
+
 // Moves what the system has received into QSerialPort's buffer.
 int pullInput(QSerialPort *serial)
 {
+#ifndef _WIN32
+    if (!systemHasInput(serial))
+        return RS232_OK;
+#endif
     for (int i = 0; i < 64; i++) {
         if (!serial->waitForReadyRead(0))
             return waitError(serial);

@@ -179,6 +179,11 @@ int THREADPOOL_SetCurrentThreadPriority(int priority)
     return THREADS_OK;
 }
 
+int THREADPOOL_WaitForQueuedCall(double seconds)
+{
+    return THREADREGISTRY_WaitForCall(seconds);
+}
+
 int THREADPOOL_GetCurrentThreadID(void)
 {
     return THREADREGISTRY_CurrentThreadId();

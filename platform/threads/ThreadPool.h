@@ -70,6 +70,12 @@ int THREADPOOL_SetCurrentThreadPriority(int priority);
 // The calling thread's id (positive), the same for every call on one thread.
 int THREADPOOL_GetCurrentThreadID(void);
 
+// For a thread's wait between passes: waits until a queue callback is posted
+// to the calling thread, at most seconds. 1 when one was posted since the
+// last wait (at once when it already was), 0 after the time-out, -1 when the
+// thread cannot run queue callbacks.
+int THREADPOOL_WaitForQueuedCall(double seconds);
+
 // Text of a THREADS_ERR_* code (or "Success" for 0) into buffer, always
 // terminated and cut to bufferSize. Returns 0 (-1 for a null buffer).
 int THREADPOOL_GetErrorMessage(int errorCode, char *buffer, size_t bufferSize);

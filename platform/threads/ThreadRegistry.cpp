@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -52,6 +54,28 @@ public:
 };
 
 class Mailbox : public QObject {
+public:
+    // Raised after each post, so that a waiting thread wakes for it.
+    void raise()
+    {
+        {
+            std::lock_guard<std::mutex> guard(waitLock);
+            posted = true;
+        }
+        wake.notify_one();
+    }
+    // 1 when a call was posted since the last look (or comes within the
+    // time), else 0; the mark is taken down either way.
+    int waitForPost(double seconds)
+    {
+        std::unique_lock<std::mutex> guard(waitLock);
+        if (!posted && seconds > 0.0)
+            wake.wait_for(guard, std::chrono::duration<double>(seconds), [this] { return posted; });
+        bool was = posted;
+        posted = false;
+        return was ? 1 : 0;
+    }
+
 protected:
     bool event(QEvent *e) override
     {
@@ -63,12 +87,18 @@ protected:
         }
         return QObject::event(e);
     }
+
+private:
+    std::mutex waitLock;
+    std::condition_variable wake;
+    bool posted = false;
 };
 
 std::mutex gLock;
 std::map<int, Mailbox *> gThreads;  // threads that can run posted calls
 int gLastId = 0;
 thread_local int tThreadId = 0;
+thread_local Mailbox *tMailbox = nullptr;
 
 } // namespace
 
@@ -89,6 +119,7 @@ int THREADREGISTRY_CurrentThreadId(void)
             std::lock_guard<std::mutex> guard(gLock);
             gThreads[tThreadId] = mailbox;
             tHasMailbox = true;
+            tMailbox = mailbox;
         }
         // The main thread's mailbox goes with the application, which ends
         // on that thread; a pool thread's goes when its function returns.
@@ -115,7 +146,19 @@ int THREADREGISTRY_PostCall(int threadId, ThreadRegistryCallPtr fn, int arg1, un
     CallEvent *call = new CallEvent(fn, arg1, arg2);
     HANDED_OVER(call);
     QCoreApplication::postEvent(it->second, call);
+    it->second->raise();
     return 0;
+}
+
+int THREADREGISTRY_WaitForCall(double seconds)
+{
+    THREADREGISTRY_CurrentThreadId();
+    Mailbox *mailbox = tMailbox;
+    if (!tHasMailbox || !mailbox)
+        return -1;
+    // The thread's own mailbox is deleted only on the thread itself, never
+    // while it waits here.
+    return mailbox->waitForPost(seconds);
 }
 
 void THREADREGISTRY_ForgetCurrentThread(void)
@@ -129,4 +172,5 @@ void THREADREGISTRY_ForgetCurrentThread(void)
         gThreads.erase(it);
     }
     tHasMailbox = false;
+    tMailbox = nullptr;
 }

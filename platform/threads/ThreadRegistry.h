@@ -22,6 +22,11 @@ int THREADREGISTRY_CanRunCalls(int threadId);
 // Runs fn(arg1, arg2) on the thread later. Returns 0, or THREADS_ERR_INVALID_THREAD.
 int THREADREGISTRY_PostCall(int threadId, ThreadRegistryCallPtr fn, int arg1, unsigned int arg2);
 
+// Waits until a call is posted to the calling thread, at most seconds: 1 when
+// one was posted since the last wait (at once when it already was), 0 after
+// the time-out, -1 when the thread cannot run calls.
+int THREADREGISTRY_WaitForCall(double seconds);
+
 // Called by a pool thread as it ends, and on the main thread as the
 // application ends: the id then names no thread.
 void THREADREGISTRY_ForgetCurrentThread(void);

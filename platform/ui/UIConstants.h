@@ -210,6 +210,9 @@ enum UIAttribute {
     UI_ATTR_COLUMN_LABELS_VISIBLE = 91, // int: table
     UI_ATTR_USE_LABEL_TEXT = 92,        // int: table column / row: 1 show its label text, 0 its number (default)
     UI_ATTR_ENABLE_POPUP_MENU = 93,     // int: controls: right click opens the control's context menu (default 1)
+    UI_ATTR_TEXT_FONT = 94,             // string: table: font families, comma-separated, the first installed one used ("" the default)
+    UI_ATTR_TEXT_PIXEL_SIZE = 95,       // int: table: text height in pixels (0 the default)
+    UI_ATTR_ROW_HEIGHT = 96,            // int: table: height of every row in pixels (0: from the font)
 
     // panels
     UI_ATTR_SIZABLE = 100,            // int: the operator may resize the window (default 1)

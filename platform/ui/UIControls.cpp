@@ -89,6 +89,7 @@ int attributeType(int attribute)
     case UI_ATTR_PROGRESS_TEXT:
     case UI_ATTR_XNAME:
     case UI_ATTR_YNAME:
+    case UI_ATTR_TEXT_FONT:
         return 's';
     case UI_ATTR_MIN_VALUE:
     case UI_ATTR_MAX_VALUE:
@@ -466,6 +467,15 @@ static QString cssColor(int rgb)
     return QString::asprintf("#%06x", rgb & 0xFFFFFF);
 }
 
+// Qt re-polishes a widget on every style sheet it is given, the same one
+// included, which is costly for what callers set on each STATUS: a sheet
+// goes to the widget only when it differs from the one it has.
+static void setSheet(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
 void applyStyle(Control *c)
 {
     if (c->label) {
@@ -474,7 +484,7 @@ void applyStyle(Control *c)
             css += QStringLiteral("color:%1;").arg(cssColor(c->labelColor));
         if (c->labelBgColor >= 0)
             css += QStringLiteral("background-color:%1;").arg(cssColor(c->labelBgColor));
-        c->label->setStyleSheet(css.isEmpty() ? QString() : QStringLiteral("QLabel{%1}").arg(css));
+        setSheet(c->label, css.isEmpty() ? QString() : QStringLiteral("QLabel{%1}").arg(css));
     }
     if (!c->widget)
         return;
@@ -507,13 +517,13 @@ void applyStyle(Control *c)
     else if (c->frameColor >= 0)
         css += QStringLiteral("border:1px solid %1;").arg(cssColor(c->frameColor));
     if (css.isEmpty()) {
-        c->widget->setStyleSheet(QString());
+        setSheet(c->widget, QString());
         return;
     }
     QString sheet = QStringLiteral("%1{%2}").arg(selector, css);
     if (c->textColor >= 0)
         sheet += QStringLiteral("%1:disabled{color:#808080;}").arg(selector);
-    c->widget->setStyleSheet(sheet);
+    setSheet(c->widget, sheet);
 }
 
 // ------------------------------------------------------------------ values
@@ -584,7 +594,11 @@ int setValueDouble(Control *c, double v)
 int setValueInt(Control *c, int v)
 {
     if (isBinary(c->kind)) {
-        c->intValue = v != 0 ? 1 : 0;
+        int on = v != 0 ? 1 : 0;
+        // An LED paints from its state alone: the same value shows nothing new.
+        if (c->kind == UI_CTRL_LED && c->intValue == on)
+            return UI_OK;
+        c->intValue = on;
         showBinary(c);
         return UI_OK;
     }
@@ -833,7 +847,8 @@ int setCtrlInt(Control *c, int attribute, int value)
         return setGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&
         (attribute == UI_ATTR_ROW_LABELS_VISIBLE || attribute == UI_ATTR_COLUMN_LABELS_VISIBLE ||
-         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR))
+         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR ||
+         attribute == UI_ATTR_TEXT_PIXEL_SIZE || attribute == UI_ATTR_ROW_HEIGHT))
         return setTableInt(c, attribute, value);
 
     switch (attribute) {
@@ -865,6 +880,9 @@ int setCtrlInt(Control *c, int attribute, int value)
         updateLabelVisibility(c);
         return UI_OK;
     case UI_ATTR_DIMMED:
+        // An LED paints from its state alone: the same state shows nothing new.
+        if (c->kind == UI_CTRL_LED && c->dimmed == (value != 0))
+            return UI_OK;
         c->dimmed = value != 0;
         applyDimmed(c);
         return UI_OK;
@@ -923,16 +941,23 @@ int setCtrlInt(Control *c, int attribute, int value)
             return UI_ERR_INVALID_ATTRIBUTE;
         if ((value < 0 || value > 0xFFFFFF) && value != UI_COLOR_TRANSPARENT)
             return UI_ERR_INVALID_VALUE;
-        switch (attribute) {
-        case UI_ATTR_TEXT_COLOR: c->textColor = value; break;
-        case UI_ATTR_TEXT_BGCOLOR: c->textBgColor = value; break;
-        case UI_ATTR_FRAME_COLOR: c->frameColor = value; break;
-        case UI_ATTR_LABEL_COLOR: c->labelColor = value; break;
-        case UI_ATTR_LABEL_BGCOLOR: c->labelBgColor = value; break;
-        case UI_ATTR_ON_COLOR: c->onColor = value; break;
-        case UI_ATTR_OFF_COLOR: c->offColor = value; break;
-        case UI_ATTR_CMD_BUTTON_COLOR: c->buttonColor = value; break;
-        case UI_ATTR_BGCOLOR: c->bgColor = value; break;
+        {
+            int *colour = nullptr;
+            switch (attribute) {
+            case UI_ATTR_TEXT_COLOR: colour = &c->textColor; break;
+            case UI_ATTR_TEXT_BGCOLOR: colour = &c->textBgColor; break;
+            case UI_ATTR_FRAME_COLOR: colour = &c->frameColor; break;
+            case UI_ATTR_LABEL_COLOR: colour = &c->labelColor; break;
+            case UI_ATTR_LABEL_BGCOLOR: colour = &c->labelBgColor; break;
+            case UI_ATTR_ON_COLOR: colour = &c->onColor; break;
+            case UI_ATTR_OFF_COLOR: colour = &c->offColor; break;
+            case UI_ATTR_CMD_BUTTON_COLOR: colour = &c->buttonColor; break;
+            default: colour = &c->bgColor; break;
+            }
+            // The same colour again changes nothing that is shown.
+            if (*colour == value)
+                return UI_OK;
+            *colour = value;
         }
         if (c->kind == UI_CTRL_LED && c->widget)
             c->widget->update();
@@ -979,6 +1004,8 @@ int setCtrlString(Control *c, int attribute, const char *value)
 {
     if (c->kind == UI_CTRL_GRAPH && (attribute == UI_ATTR_XNAME || attribute == UI_ATTR_YNAME))
         return setGraphString(c, attribute, value);
+    if (c->kind == UI_CTRL_TABLE && attribute == UI_ATTR_TEXT_FONT)
+        return setTableString(c, attribute, value);
     switch (attribute) {
     case UI_ATTR_LABEL_TEXT: {
         QString text = toQString(value);
@@ -1056,7 +1083,8 @@ int getCtrlInt(Control *c, int attribute, int *value)
         return getGraphInt(c, attribute, value);
     if (c->kind == UI_CTRL_TABLE &&
         (attribute == UI_ATTR_ROW_LABELS_VISIBLE || attribute == UI_ATTR_COLUMN_LABELS_VISIBLE ||
-         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR))
+         attribute == UI_ATTR_TEXT_COLOR || attribute == UI_ATTR_TEXT_BGCOLOR || attribute == UI_ATTR_BGCOLOR ||
+         attribute == UI_ATTR_TEXT_PIXEL_SIZE || attribute == UI_ATTR_ROW_HEIGHT))
         return getTableInt(c, attribute, value);
     switch (attribute) {
     case UI_ATTR_LEFT: *value = c->left; return c->kind == UI_CTRL_TIMER ? UI_ERR_INVALID_ATTRIBUTE : UI_OK;
@@ -1163,6 +1191,8 @@ int getCtrlString(Control *c, int attribute, char *buffer, size_t bufferSize)
 {
     if (c->kind == UI_CTRL_GRAPH && (attribute == UI_ATTR_XNAME || attribute == UI_ATTR_YNAME))
         return getGraphString(c, attribute, buffer, bufferSize);
+    if (c->kind == UI_CTRL_TABLE && attribute == UI_ATTR_TEXT_FONT)
+        return getTableString(c, attribute, buffer, bufferSize);
     switch (attribute) {
     case UI_ATTR_LABEL_TEXT:
         if (QPushButton *b = qobject_cast<QPushButton *>(c->widget.data())) {

@@ -2,6 +2,7 @@
 // thread, text conversion and the dispatch of callbacks.
 #include "platform/ui/UIInternal.h"
 
+#include "platform/threads/ThreadPool.h"
 #include "platform/utility/Utility.h"
 
 #include <QApplication>
@@ -262,6 +263,24 @@ int UI_ProcessSystemEvents(void)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         collectGarbage();
     }
+    return UI_OK;
+}
+
+int UI_ProcessSystemEventsWait(double maxWaitSeconds)
+{
+    // A worker's events are its queue callbacks: it sleeps until one is
+    // posted (or the time is up) and processes events only then. The main
+    // thread processes and then sleeps, which its dispatcher does no cheaper.
+    if (haveApplication() && !onMainThread()) {
+        int posted = THREADPOOL_WaitForQueuedCall(maxWaitSeconds);
+        if (posted != 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (posted < 0)
+            UTIL_Delay(maxWaitSeconds);
+        return UI_OK;
+    }
+    UI_ProcessSystemEvents();
+    UTIL_Delay(maxWaitSeconds);
     return UI_OK;
 }
 

@@ -218,6 +218,8 @@ void setGraphEnabled(Control *control, bool enabled);
 QWidget *createTable(Control *control, QWidget *parent);
 int setTableInt(Control *control, int attribute, int value);
 int getTableInt(Control *control, int attribute, int *value);
+int setTableString(Control *control, int attribute, const char *value);
+int getTableString(Control *control, int attribute, char *buffer, size_t bufferSize);
 void tableRightPress(Control *control, const QPoint &viewportPos);
 bool tableHasCell(Control *control, const QPoint &viewportPos);
 QTableView *tableView(Control *control);

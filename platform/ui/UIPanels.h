@@ -32,6 +32,13 @@
 // worker thread only that thread's events (its queue callbacks). Returns 0.
 int UI_ProcessSystemEvents(void);
 
+// One pass of a loop that would process events and then sleep for
+// maxWaitSeconds. On a worker thread it sleeps only until a queue callback
+// is posted to it and then runs it, so the callback does not wait for the
+// end of the sleep; on the main thread it processes events and sleeps.
+// Returns 0.
+int UI_ProcessSystemEventsWait(double maxWaitSeconds);
+
 // Main thread: draws what changed since the last paint, without running
 // input events or callbacks. Elsewhere: nothing. Returns 0.
 int UI_ProcessDrawEvents(void);

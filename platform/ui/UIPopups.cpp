@@ -1,11 +1,14 @@
 // Modal pop-ups and the responder that answers them in tests.
 #include "platform/ui/UIInternal.h"
 
+#include "platform/folderkit/UserFolders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,8 +89,25 @@ static int confirmPopup(const std::string &title, const std::string &message)
     return box.exec() == QMessageBox::Yes ? 1 : 0;
 }
 
+// Swallows Enter and Return, for a pop-up in which Enter answers nothing.
+class IgnoreEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 static int genericPopup(const std::string &title, const std::string &message, const std::string buttons[3],
-                        const bool present[3], int enterButton, int escapeButton)
+                        const bool present[3], int activeButton, int enterButton, int escapeButton)
 {
     UIPopupResponderPtr fn;
     void *data;
@@ -100,6 +120,7 @@ static int genericPopup(const std::string &title, const std::string &message, co
             r.buttons[i] = present[i] ? buttons[i].c_str() : nullptr;
         r.enterButton = enterButton;
         r.escapeButton = escapeButton;
+        r.activeButton = activeButton;
         int answer = askResponder(r, nullptr, 0);
         if (answer < 1 || answer > 3 || !present[answer - 1])
             answer = escapeButton >= 1 && escapeButton <= 3 && present[escapeButton - 1] ? escapeButton : 1;
@@ -112,12 +133,30 @@ static int genericPopup(const std::string &title, const std::string &message, co
     for (int i = 0; i < 3; i++)
         if (present[i])
             b[i] = box.addButton(menuLabel(buttons[i].c_str()), QMessageBox::AcceptRole);
-    if (enterButton >= 1 && enterButton <= 3 && b[enterButton - 1])
+    bool enterAnswers = enterButton >= 1 && enterButton <= 3 && b[enterButton - 1];
+    if (enterAnswers)
         box.setDefaultButton(b[enterButton - 1]);
     if (escapeButton >= 1 && escapeButton <= 3 && b[escapeButton - 1])
         box.setEscapeButton(b[escapeButton - 1]);
+    IgnoreEnter ignoreEnter;
+    if (!enterAnswers) {
+        // No button is the default, and a focused button does not take Enter.
+        for (QPushButton *button : b)
+            if (button) {
+                button->setAutoDefault(false);
+                button->installEventFilter(&ignoreEnter);
+            }
+        box.installEventFilter(&ignoreEnter);
+    }
     {
         DispatchGuard guard;
+        box.show();
+        if (!enterAnswers)
+            for (QPushButton *button : b)
+                if (button)
+                    button->setDefault(false); // the box names one as it shows
+        if (activeButton >= 1 && activeButton <= 3 && b[activeButton - 1])
+            b[activeButton - 1]->setFocus(Qt::OtherFocusReason);
         box.exec();
     }
     QAbstractButton *clicked = box.clickedButton();
@@ -157,6 +196,17 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
                            char *pathOut, size_t pathOutSize)
 {
     pathOut[0] = '\0';
+    // A dialog given no folder starts in the user's documents, not in the
+    // program's working folder (meaningless for a program started from the
+    // desktop, and often not writable).
+    std::string start = dir;
+    if (start.empty()) {
+        char documents[4096];
+        if (USERFOLDERS_GetDocumentsFolder(documents, sizeof documents) == 0 && QFileInfo(toQString(documents)).isDir())
+            start = documents;
+        else
+            start = QDir::toNativeSeparators(QDir::homePath()).toStdString();
+    }
     QStringList patterns = patternsOf(types);
     QString firstExt = patterns.isEmpty() ? QString() : extensionOf(patterns.first());
     QString chosen;
@@ -168,7 +218,7 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
         r.kind = UI_POPUP_FILE_SELECT;
         r.title = title.c_str();
         r.message = "";
-        r.defaultDirectory = dir.c_str();
+        r.defaultDirectory = start.c_str();
         r.defaultFileSpec = spec.c_str();
         r.fileTypeList = types.c_str();
         r.fileButton = button;
@@ -177,7 +227,7 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
             return UI_POPUP_CANCELLED;
         chosen = toQString(answer.data());
     } else {
-        QFileDialog dialog(dialogParent(), toQString(title.c_str()), toQString(dir.c_str()));
+        QFileDialog dialog(dialogParent(), toQString(title.c_str()), toQString(start.c_str()));
         dialog.setAcceptMode(button == UI_FILE_BUTTON_SAVE ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(button == UI_FILE_BUTTON_SAVE ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         switch (button) {
@@ -291,6 +341,13 @@ int UI_ConfirmPopup(const char *title, const char *message)
 int UI_GenericMessagePopup(const char *title, const char *message, const char *button1, const char *button2,
                            const char *button3, int enterButton, int escapeButton)
 {
+    return UI_GenericMessagePopupEx(title, message, button1, button2, button3, enterButton, enterButton,
+                                    escapeButton);
+}
+
+int UI_GenericMessagePopupEx(const char *title, const char *message, const char *button1, const char *button2,
+                             const char *button3, int activeButton, int enterButton, int escapeButton)
+{
     std::string t(title ? title : ""), m(message ? message : "");
     const char *in[3] = {button1, button2, button3};
     std::string buttons[3];
@@ -301,7 +358,8 @@ int UI_GenericMessagePopup(const char *title, const char *message, const char *b
     }
     if (!present[0])
         return UI_ERR_INVALID_ARGUMENT;
-    return callBlocking([&]() { return genericPopup(t, m, buttons, present, enterButton, escapeButton); });
+    return callBlocking(
+        [&]() { return genericPopup(t, m, buttons, present, activeButton, enterButton, escapeButton); });
 }
 
 int UI_FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,

@@ -46,7 +46,14 @@ int UI_ConfirmPopup(const char *title, const char *message);
 int UI_GenericMessagePopup(const char *title, const char *message, const char *button1, const char *button2,
                            const char *button3, int enterButton, int escapeButton);
 
-// File dialog. defaultDirectory may be "" (the current folder);
+// The same with the active control named: activeButton (1..3) has the focus
+// when the pop-up opens, and enterButton 0 makes Enter answer nothing (the
+// operator must choose a button, or press Esc for escapeButton).
+int UI_GenericMessagePopupEx(const char *title, const char *message, const char *button1, const char *button2,
+                             const char *button3, int activeButton, int enterButton, int escapeButton);
+
+// File dialog. defaultDirectory may be "" (the user's documents folder, or
+// the home folder when there is none);
 // defaultFileSpec is a file name or a pattern such as "*.osf" (a name is
 // offered in the name field); fileTypeList is a ';'-separated list of
 // patterns ("*.osf", "*.jpg;*.jpeg"). restrictExtension: a name typed without
@@ -69,12 +76,13 @@ struct UIPopupRequest {
     const char *title;
     const char *message;          // "" for file dialogs
     const char *buttons[3];       // generic: the button texts (null when left out); others null
-    int enterButton, escapeButton;  // generic
+    int enterButton, escapeButton;  // generic (enterButton 0: Enter answers nothing)
     const char *defaultDirectory;   // file dialog
     const char *defaultFileSpec;    // file dialog
     const char *fileTypeList;       // file dialog
     int fileButton;                 // file dialog: UI_FILE_BUTTON_*
     const char *initialText;        // prompt
+    int activeButton;               // generic: the button that has the focus
 };
 
 // Returns the answer: message any value; confirm 1 / 0; generic the button

@@ -3,10 +3,15 @@
 #include "platform/ui/UIInternal.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -167,12 +172,28 @@ public:
     }
 };
 
+// Cells keep a narrower text margin than the style's own, so that short
+// texts fit the columns they are made for.
+class TableCellStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 struct TableState {
     QPointer<QTableView> view;
     QPointer<TableModel> model;
     int quiet = 0;                  // changes made by code: no events
     std::set<int> draggedColumns;   // widths changed during the current drag
     int bgColor = -1;
+    QString fontFamilies;           // "" the default
+    int pixelSize = 0;              // 0 the default
+    int rowHeight = 0;              // 0 from the font
 };
 
 void TableStateDeleter::operator()(TableState *state) const
@@ -224,11 +245,34 @@ QTableView *tableView(Control *c)
     return c->table ? c->table->view.data() : nullptr;
 }
 
+// The cells' and headings' font, and the row height that goes with it.
+static void applyTableFont(TableState *t)
+{
+    QTableView *view = t->view;
+    QFont font = QApplication::font(view);
+    QStringList families;
+    for (const QString &family : t->fontFamilies.split(QChar(','), Qt::SkipEmptyParts))
+        families << family.trimmed();
+    if (!families.isEmpty())
+        font.setFamilies(families);
+    if (t->pixelSize > 0)
+        font.setPixelSize(t->pixelSize);
+    view->setFont(font);
+    view->horizontalHeader()->setFont(font);
+    view->verticalHeader()->setFont(font);
+    int height = t->rowHeight > 0 ? t->rowHeight : QFontMetrics(font).height() + 4;
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setDefaultSectionSize(height);
+}
+
 QWidget *createTable(Control *c, QWidget *parent)
 {
     c->table.reset(new TableState);
     TableState *t = c->table.get();
     QTableView *view = new QTableView(parent);
+    TableCellStyle *style = new TableCellStyle();
+    style->setParent(view);
+    view->setStyle(style);
     TableModel *model = new TableModel(view);
     view->setModel(model);
     view->setItemDelegate(new CellDelegate(view));
@@ -239,9 +283,9 @@ QWidget *createTable(Control *c, QWidget *parent)
     view->horizontalHeader()->setMinimumSectionSize(0);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setHighlightSections(false);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->view = view;
+    applyTableFont(t);
     t->model = model;
 
     int panel = c->panel, id = c->id;
@@ -313,9 +357,38 @@ int setTableInt(Control *c, int attribute, int value)
         t->bgColor = value;
         applyTableColours(t);
         return UI_OK;
+    case UI_ATTR_TEXT_PIXEL_SIZE:
+    case UI_ATTR_ROW_HEIGHT:
+        if (value < 0 || value > 200)
+            return UI_ERR_INVALID_VALUE;
+        (attribute == UI_ATTR_TEXT_PIXEL_SIZE ? t->pixelSize : t->rowHeight) = value;
+        applyTableFont(t);
+        return UI_OK;
     default:
         return UI_ERR_INVALID_ATTRIBUTE;
     }
+}
+
+int setTableString(Control *c, int attribute, const char *value)
+{
+    TableState *t = c->table.get();
+    if (!t || !t->view)
+        return UI_ERR_WRONG_KIND;
+    if (attribute != UI_ATTR_TEXT_FONT)
+        return UI_ERR_INVALID_ATTRIBUTE;
+    t->fontFamilies = toQString(value ? value : "");
+    applyTableFont(t);
+    return UI_OK;
+}
+
+int getTableString(Control *c, int attribute, char *buffer, size_t bufferSize)
+{
+    TableState *t = c->table.get();
+    if (!t || !t->view)
+        return UI_ERR_WRONG_KIND;
+    if (attribute != UI_ATTR_TEXT_FONT)
+        return UI_ERR_INVALID_ATTRIBUTE;
+    return copyOut(t->fontFamilies, buffer, bufferSize);
 }
 
 int getTableInt(Control *c, int attribute, int *value)
@@ -329,6 +402,8 @@ int getTableInt(Control *c, int attribute, int *value)
     case UI_ATTR_TEXT_BGCOLOR: *value = t->model->tableBg >= 0 ? t->model->tableBg : 0xFFFFFF; return UI_OK;
     case UI_ATTR_TEXT_COLOR: *value = t->model->tableFg >= 0 ? t->model->tableFg : 0x000000; return UI_OK;
     case UI_ATTR_BGCOLOR: *value = t->bgColor >= 0 ? t->bgColor : 0xFFFFFF; return UI_OK;
+    case UI_ATTR_TEXT_PIXEL_SIZE: *value = QFontInfo(t->view->font()).pixelSize(); return UI_OK;
+    case UI_ATTR_ROW_HEIGHT: *value = t->view->verticalHeader()->defaultSectionSize(); return UI_OK;
     default: return UI_ERR_INVALID_ATTRIBUTE;
     }
 }
@@ -464,6 +539,29 @@ int UI_DeleteTableColumns(int panel, int control, int index, int count)
             return err;
         Quiet q(t);
         t->model->removeColumnsAt(start, number);
+        return (int)UI_OK;
+    });
+}
+
+int UI_GetTableTextWidth(int panel, int control, const char *text, int *width)
+{
+    if (!width || !text)
+        return UI_ERR_INVALID_ARGUMENT;
+    QString value = toQString(text);
+    return onTable(true, panel, control, [=](TableState *t) {
+        QTableView *view = t->view;
+        // What the cells are drawn with: the style's item size for the text
+        // (its margins included), and the grid line each cell gives up.
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = value;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = view->textElideMode();
+        QSize size = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
+        *width = size.width() + (view->showGrid() ? 1 : 0);
         return (int)UI_OK;
     });
 }

@@ -70,6 +70,10 @@ int UI_SetTableCellRangeVals(int panel, int control, int row, int column, int ro
 int UI_GetActiveTableCell(int panel, int control, int *row, int *column);
 int UI_SetActiveTableCell(int panel, int control, int row, int column);
 
+// The narrowest column width (pixels) in which text shows whole in a cell of
+// the table: its font, the cell's text margins and the grid line.
+int UI_GetTableTextWidth(int panel, int control, const char *text, int *width);
+
 // The cell under a point of the panel's client area (0, 0 when none).
 int UI_GetTableCellFromPoint(int panel, int control, int x, int y, int *row, int *column);
 

@@ -6,7 +6,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqcustomplot-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   xvfb xauth fonts-dejavu-core python3
-  poppler-utils
+  poppler-utils locales
   clang libclang-rt-14-dev)
 
 install_missing() {

@@ -427,6 +427,7 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     int factoryEnds = 0;
     for (const support::SimCommand &c : commands) {
         EXPECT_TRUE(c.inGap) << c.line;
+        EXPECT_GE(c.gapMs, 10.0) << "the unit's turnaround: " << c.line;
         if (c.name == "SET_MODE_FMD" && c.field("start") == 0 && c.field("mode") == 0)
             factoryEnds++;
     }

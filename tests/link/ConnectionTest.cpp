@@ -230,6 +230,7 @@ TEST_F(TxTracking, DiscardReleasesAFrameStillQueued)
     EXPECT_EQ(sendOpportunity(), 0);
 }
 
+// (A reply dropped on a full receive queue: SerialComsThreadTest.)
 TEST_F(TxTracking, AReplyThatCouldNotBeQueuedIsNotTakenAsTheReply)
 {
     // No receive queue exists outside a connection, so the write fails.

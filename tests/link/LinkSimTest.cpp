@@ -125,8 +125,11 @@ TEST_F(LinkWithSim, EveryCommandStartsInTheGapAfterAUnitFrame)
     ASSERT_TRUE(WaitFor([] { return SENDTOGAUGE_GetParamsFMD() == 0; }, 3000));
     ASSERT_TRUE(waitForCommands(4));
     for (auto &c : mSim.commands()) {
+        // The unit's turnaround after its frame is kept, and the command
+        // still starts before the unit's next frame.
         EXPECT_TRUE(c.inGap) << c.line;
         EXPECT_EQ(c.during, 0u) << c.line;
+        EXPECT_GE(c.gapMs, 10.0) << c.line;
         EXPECT_TRUE(c.crcOk) << c.line;
     }
     std::vector<SimCommand> first = commandsOf(0x8301);

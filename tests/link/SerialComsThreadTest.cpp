@@ -17,6 +17,8 @@
 #include "support/UserFolderSandbox.h"
 
 #include <QCoreApplication>
+#include <atomic>
+#include <string.h>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
@@ -168,6 +170,70 @@ TEST_F(LinkOverPty, ReplyEndsTheResends)
     for (int k = 3; k <= 10; k++)
         ASSERT_TRUE(sendStatus(k));
     EXPECT_EQ(mPty.read(1, 100), "");
+}
+
+// Holds the receive-handler thread inside the first frame it decodes, so
+// the receive queue behind it fills, until released (or a guard time).
+class ReceiveHandlerHold {
+public:
+    ReceiveHandlerHold() { UTIL_SetDebugTraceSink(sink, this); }
+    ~ReceiveHandlerHold()
+    {
+        release();
+        UTIL_SetDebugTraceSink(nullptr, nullptr);
+    }
+    void release() { mReleased = true; }
+    bool waitUntilHeld(int timeoutMs) { return WaitFor([this] { return mHeld.load(); }, timeoutMs); }
+
+private:
+    static void sink(const char *text, void *data)
+    {
+        ReceiveHandlerHold *self = (ReceiveHandlerHold *)data;
+        if (strncmp(text, "RXMSGHANDLER_ProcessRxMessage Cmd", 33) != 0 || self->mHeld.exchange(true))
+            return;
+        double end = UTIL_Timer() + 20.0;
+        while (!self->mReleased.load() && UTIL_Timer() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::atomic<bool> mHeld{false};
+    std::atomic<bool> mReleased{false};
+};
+
+// A reply that the full receive queue cannot take never reaches the program,
+// so it is not the reply: the command stays awaited and goes again after
+// the fourth STATUS.
+TEST_F(LinkOverPty, AReplyDroppedOnAFullReceiveQueueLeavesItsCommandToBeResent)
+{
+    ASSERT_TRUE(openAndWait());
+    ReceiveHandlerHold hold;
+    ASSERT_EQ(SENDTOGAUGE_SetModeSystemTest(SYSTEMTEST_MODE__MONITOR, 1), 0);
+    ASSERT_TRUE(mPty.write(statusFrame(1)));
+    ASSERT_TRUE(hold.waitUntilHeld(3000)) << "the handler took the first STATUS";
+    ASSERT_TRUE(mPty.write(statusFrame(2)));
+    ASSERT_EQ(mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 2000).size(), (size_t)SET_MODE_SYSTEMTEST_LENGTH);
+
+    // The second STATUS and four frames that are no reply fill the five
+    // items; the reply that follows finds the queue full.
+    std::string frames;
+    for (int i = 0; i < 4; i++)
+        frames += UnitFrame(PARAMS_FMD, PARAMS_FMD_LENGTH);
+    frames += UnitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH);
+    ASSERT_TRUE(mPty.write(frames));
+    const std::string dropped = "CheckForRxMessage :: TSQ Full Message Dropped (0305)";
+    ASSERT_TRUE(WaitFor([&] { return logText().find(dropped) != std::string::npos; }, 5000)) << logText();
+    EXPECT_EQ(occurrences(logText(), "TSQ Full Message Dropped"), 1);
+    EXPECT_EQ(CONNECTION_TXQueue_GetTrackingState(), TX_STATE__AWAITING_REPLY);
+
+    hold.release();
+    std::vector<int> sentAfter;
+    for (int k = 3; k <= 6; k++) {
+        ASSERT_TRUE(sendStatus(k));
+        if (mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 100).size() == (size_t)SET_MODE_SYSTEMTEST_LENGTH)
+            sentAfter.push_back(k);
+    }
+    EXPECT_EQ(sentAfter, std::vector<int>{6}) << "resent after the fourth STATUS since it went";
+    EXPECT_EQ(occurrences(logText(), "CONNECTION_TXQueue_CheckRxMessageForAck::Retry Sending Last Message."), 1);
+    EXPECT_EQ(Count(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS), 0) << "the dropped reply never arrived";
 }
 
 TEST_F(LinkOverPty, FirstDataWithMismatchThenEightErrorsThenAGoodFrame)

@@ -12,8 +12,16 @@
 #include "support/PtyPort.h"
 #include "support/UserFolderSandbox.h"
 
+#include "operation/AppLog.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,4 +136,91 @@ TEST(AppMainRun, ShutdownStopsTheLinkThreadsBeforeTheLinkIsVerified)
     EXPECT_EQ(CONNECTION_GetState(), CONNECTION_STATE__DISCONNECTED);
     CONNECTION_DeInitialise();
     RS232_SetPortsFolder(nullptr);
+}
+
+namespace {
+
+// A German locale for the C library, compiled into a temporary folder once
+// (LOCPATH points there), so no system locale needs to be installed. Empty
+// when it cannot be made.
+const std::string &GermanLocaleFolder()
+{
+    static QTemporaryDir folder;
+    static std::string made;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        QString target = folder.path() + QStringLiteral("/de_DE.UTF-8");
+        if (folder.isValid() &&
+            QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), target}) == 0)
+            made = folder.path().toStdString();
+    }
+    return made;
+}
+
+// "> mm/dd/yy hh:mm:ss : " as the C locale writes the log's stamp.
+const std::regex kCStamp("> [0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} : .*");
+
+} // namespace
+
+// The application object hands the user's locale to the C library; the
+// program's texts are written in the C locale whatever it is.
+TEST(AppMainLocale, NumbersAndDatesAreWrittenInTheCLocaleUnderAGermanLocale)
+{
+    const std::string &folder = GermanLocaleFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    setenv("LOCPATH", folder.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    char text[64];
+    std::snprintf(text, sizeof text, "%1.1f", 177.2);
+    ASSERT_STREQ(text, "177,2") << "the German locale is not in force";
+
+    MAIN_UseCLocale();
+    std::snprintf(text, sizeof text, "%1.1f|%4.2f", 177.2, 3.25);
+    EXPECT_STREQ(text, "177.2|3.25");
+    std::tm march = {};
+    march.tm_year = 119;
+    march.tm_mon = 2;
+    march.tm_mday = 3;
+    std::strftime(text, sizeof text, "%d-%b-%y", &march);
+    EXPECT_STREQ(text, "03-Mar-19");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "de_DE.UTF-8") << "character handling keeps the user's";
+
+    std::setlocale(LC_ALL, saved.c_str());
+    unsetenv("LOCPATH");
+}
+
+// The program itself, started under a German locale: its first log line
+// carries the C locale's date.
+TEST(AppMainLocale, TheProgramLogsInTheCLocaleUnderAGermanLocale)
+{
+    const std::string &folder = GermanLocaleFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
+    support::UserFolderSandbox sandbox;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOCPATH"), QString::fromStdString(folder));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(sandbox.dataHome()));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ORVFMD_APP_PATH), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    std::string log;
+    double end = UTIL_Timer() + 30.0;
+    while (log.find("AppStart") == std::string::npos && UTIL_Timer() < end && program.state() == QProcess::Running) {
+        program.waitForFinished(50);
+        log = support::readText(sandbox.file("logfile.txt"));
+    }
+    program.kill();
+    program.waitForFinished(10000);
+    ASSERT_NE(log.find("AppStart"), std::string::npos) << log;
+    std::string first = log.substr(0, log.find("\r\n"));
+    EXPECT_TRUE(std::regex_match(first, kCStamp)) << first;
 }

@@ -229,6 +229,15 @@ TEST(AppSettingsGain, EditedTablesExtrapolateToTheLimitAndApplyTheGainRule)
     // from entries 7 and 8: 38 + 1*(338/38) + 0.5 = 47.39, 61 + 338/38 + 0.5 = 70.39 -> 70
     EXPECT_EQ(+out.iGainA, 47);
     EXPECT_EQ(+out.iGainB, 70);
+    // 4500 itself is still found by extrapolation, the first diameter past it is not:
+    // 38 + 538/38 + 0.5 = 52.66, 61 + 538/38 + 0.5 = 75.66 -> 70.
+    out = {-1, -1, -1};
+    EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&t, 4500, &out), 0);
+    EXPECT_EQ(+out.iGainA, 52);
+    EXPECT_EQ(+out.iGainB, 70);
+    EXPECT_EQ(+out.iMemberDiameter, 4500);
+    EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&t, 4501, &out), 16);
+    EXPECT_EQ(+out.iMemberDiameter, 4500) << "a failed lookup leaves the out entry alone";
     EXPECT_EQ(APPSETTINGS_GetGainValuesFromTable(&t, 4600, &out), 16);
 
     // Gain A above gain B becomes B - 6, and is not clamped again.

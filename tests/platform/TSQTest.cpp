@@ -1,4 +1,6 @@
 #include "platform/threads/TSQ.h"
+#include "platform/ui/UIPanels.h"
+#include "platform/utility/Utility.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -298,6 +300,50 @@ TEST(TSQTest, CallbackBoundToAPoolThreadRunsThereAndNotOnTheMainThread)
     EXPECT_EQ(THREADS_ERR_INVALID_THREAD,
               TSQ_InstallCallback(b.queue, 1, recordingCallback, &b.rec, b.workerId.load()));
     TSQ_Discard(b.queue);
+}
+
+struct PassWaiter {
+    int queue = 0;
+    CallRecord rec;
+    std::atomic<bool> ready{false};
+    std::atomic<double> idlePass{-1.0};
+    std::atomic<double> wokenPass{-1.0};
+};
+
+// Two passes of a worker's loop: one with nothing posted, which takes its
+// whole time, and one that a queue callback ends long before its time.
+static int twoPasses(void *data)
+{
+    PassWaiter *w = (PassWaiter *)data;
+    w->rec.expectedThread = THREADPOOL_GetCurrentThreadID();
+    EXPECT_EQ(0, TSQ_InstallCallback(w->queue, 1, recordingCallback, &w->rec, w->rec.expectedThread));
+    double start = UTIL_Timer();
+    UI_ProcessSystemEventsWait(0.2);
+    w->idlePass = UTIL_Timer() - start;
+    w->ready = true;
+    start = UTIL_Timer();
+    while (w->rec.calls.load() == 0 && UTIL_Timer() - start < 60.0)
+        UI_ProcessSystemEventsWait(30.0);
+    w->wokenPass = UTIL_Timer() - start;
+    return 0;
+}
+
+TEST(TSQTest, AWorkersWaitBetweenPassesEndsWhenACallbackIsPosted)
+{
+    PassWaiter w;
+    ASSERT_EQ(0, TSQ_New(4, sizeof(int), TSQ_OPT_NONE, &w.queue));
+    int id = 0;
+    ASSERT_EQ(0, THREADPOOL_Schedule(twoPasses, &w, &id));
+    ASSERT_TRUE(processEventsUntil([&] { return w.ready.load(); }));
+    int v = 7;
+    ASSERT_EQ(1, TSQ_Write(w.queue, &v, 1, 0));
+    EXPECT_EQ(0, THREADPOOL_WaitForCompletion(id, THREADPOOL_WAIT_NO_EVENTS, TSQ_TIMEOUT_INFINITE));
+    THREADPOOL_ReleaseFunctionID(id);
+    EXPECT_GE(w.idlePass.load(), 0.19) << "nothing posted: the pass takes its time";
+    EXPECT_EQ(1, w.rec.calls.load());
+    EXPECT_EQ(0, w.rec.wrongThread.load());
+    EXPECT_LT(w.wokenPass.load(), 15.0) << "the callback ended the 30 s wait";
+    TSQ_Discard(w.queue);
 }
 
 TEST(TSQTest, DiscardBeforeTheThreadProcessesEventsStopsThePendingCallback)

@@ -6,7 +6,9 @@
 #include "platform/ui/UIInternal.h"
 #include "platform/ui/UISimulate.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -410,6 +412,77 @@ TEST_F(UIControlsTest, PictureShowsAnImageFileOrFailsCleanly)
     EXPECT_EQ(UI_ERR_FILE, UI_DisplayImageFile(panel, UITEST_PICTURE, "/nonexistent/logo.jpg"));
     EXPECT_EQ(UI_OK, UI_DeleteImage(panel, UITEST_PICTURE));
     EXPECT_EQ(UI_ERR_WRONG_KIND, UI_DisplayImageFile(panel, UITEST_BUTTON, "x.jpg"));
+}
+
+// Counts what the toolkit does to one widget: style changes (a new style
+// sheet and its re-polish) and paints.
+class WidgetWork : public QObject {
+public:
+    explicit WidgetWork(QWidget *w) : widget(w) { w->installEventFilter(this); }
+    ~WidgetWork() override
+    {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    int styleChanges = 0, paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            styleChanges++;
+        if (e->type() == QEvent::Paint)
+            paints++;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget;
+};
+
+// What callers set on every STATUS costs nothing when it changes nothing: the
+// same colour gives no new style sheet, the same LED value or dimming no
+// paint; a change still shows. A text box still appends the same text.
+TEST_F(UIControlsTest, WritingWhatAControlAlreadyShowsDoesNoWork)
+{
+    UI_DisplayPanel(panel);
+    QWidget *message = uiimpl::findControl(panel, UITEST_TEXTMSG)->widget;
+    QWidget *led = uiimpl::findControl(panel, UITEST_LED)->widget;
+    ASSERT_TRUE(message && led);
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_TEXTMSG, UI_ATTR_TEXT_COLOR, 0xFF0000));
+    ASSERT_EQ(UI_OK, UI_SetCtrlValInt(panel, UITEST_LED, 1));
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_LED, UI_ATTR_ON_COLOR, 0x00FF00));
+    QString sheet = message->styleSheet();
+    for (int i = 0; i < 20; i++)
+        UI_ProcessSystemEvents();
+
+    WidgetWork messageWork(message), ledWork(led);
+    for (int i = 0; i < 10; i++) {
+        UI_SetCtrlAttributeInt(panel, UITEST_TEXTMSG, UI_ATTR_TEXT_COLOR, 0xFF0000);
+        UI_SetCtrlValInt(panel, UITEST_LED, 1);
+        UI_SetCtrlAttributeInt(panel, UITEST_LED, UI_ATTR_ON_COLOR, 0x00FF00);
+        UI_SetCtrlAttributeInt(panel, UITEST_LED, UI_ATTR_OFF_COLOR, 0x000000);
+        UI_SetCtrlAttributeInt(panel, UITEST_LED, UI_ATTR_DIMMED, 0);
+        UI_ProcessSystemEvents();
+    }
+    EXPECT_EQ(0, messageWork.styleChanges);
+    EXPECT_EQ(sheet, message->styleSheet());
+    EXPECT_EQ(0, ledWork.paints);
+
+    UI_SetCtrlAttributeInt(panel, UITEST_TEXTMSG, UI_ATTR_TEXT_COLOR, 0x0000FF);
+    UI_SetCtrlValInt(panel, UITEST_LED, 0);
+    EXPECT_TRUE(UITEST_ProcessUntil([&] { return ledWork.paints > 0; })) << "a new LED value is painted";
+    EXPECT_GE(messageWork.styleChanges, 1);
+    EXPECT_NE(sheet, message->styleSheet());
+    int colour = 0, on = -1;
+    UI_GetCtrlAttributeInt(panel, UITEST_TEXTMSG, UI_ATTR_TEXT_COLOR, &colour);
+    UI_GetCtrlValInt(panel, UITEST_LED, &on);
+    EXPECT_EQ(0x0000FF, colour);
+    EXPECT_EQ(0, on);
+
+    ASSERT_EQ(UI_OK, UI_ResetTextBox(panel, UITEST_TEXTBOX, "Dry\n"));
+    UI_SetCtrlValString(panel, UITEST_TEXTBOX, "Dry\n");
+    EXPECT_EQ("Dry\nDry\n", text(UITEST_TEXTBOX)) << "a text box appends, the same text too";
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -95,6 +98,27 @@ TEST_F(UIPopupsTest, ResponderRecordsEachPopupAndAnswersIt)
         EXPECT_EQ(c.buttons, script.seen[0].buttons);
     }
     EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_GenericMessagePopup("t", "m", "", "b", nullptr, 1, 0));
+}
+
+// A dialog given no folder starts in the user's documents (the home folder
+// when there is none), never in the program's working folder.
+TEST_F(UIPopupsTest, AFileDialogWithoutAFolderStartsInTheUsersDocuments)
+{
+    script.answer = UI_POPUP_CANCELLED;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    QDir().rmdir(documents);
+    char path[260];
+    UI_FileSelectPopup("", "*.jpg", "*.jpg;*.jpeg", "Select Logo", UI_FILE_BUTTON_LOAD, 0, 1, path, sizeof path);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    UI_FileSelectPopup("", "*.osf", "*.osf", "Open Survey File", UI_FILE_BUTTON_LOAD, 0, 1, path, sizeof path);
+    UI_FileSelectPopup("/home/surveys", "*.osf", "*.osf", "Open Survey File", UI_FILE_BUTTON_LOAD, 0, 1, path,
+                       sizeof path);
+    ASSERT_EQ(3u, script.seen.size());
+    EXPECT_EQ(QDir::toNativeSeparators(QDir::homePath()).toStdString(), script.seen[0].directory);
+    EXPECT_EQ(QDir::toNativeSeparators(documents).toStdString(), script.seen[1].directory);
+    EXPECT_EQ("/home/surveys", script.seen[2].directory) << "a folder given is kept";
+    QDir().rmdir(documents);
 }
 
 TEST_F(UIPopupsTest, FileDialogGivesThePathWithItsExtension)
@@ -209,6 +233,52 @@ TEST_F(UIPopupsTest, WithoutAResponderTheRealDialogShowsWithItsTitle)
     pressLater(QStringLiteral("OK"), &title);
     EXPECT_EQ(0, UI_MessagePopup("Test Member", "The FMD Probe is not connected!"));
     EXPECT_EQ(QStringLiteral("Test Member"), title);
+}
+
+// The real pop-up with Enter answering nothing: the active button has the
+// focus, Enter and Return leave the pop-up up, Esc answers its button. With
+// an Enter button, Enter answers it.
+TEST_F(UIPopupsTest, AGenericPopupWithoutAnEnterButtonIgnoresEnter)
+{
+    UI_SetPopupResponder(nullptr, nullptr);
+    struct Seen {
+        bool up = false;
+        QString focused;
+        bool stayedAfterEnter = false;
+    } seen;
+    auto operate = [&seen](int lastKey) {
+        std::function<void()> look;
+        look = [&seen, &look, lastKey]() {
+            QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                QTimer::singleShot(5, QCoreApplication::instance(), look);
+                return;
+            }
+            seen.up = true;
+            QAbstractButton *focused = qobject_cast<QAbstractButton *>(box->focusWidget());
+            seen.focused = focused ? focused->text().remove(QChar('&')) : QString();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Enter);
+            seen.stayedAfterEnter = QApplication::activeModalWidget() == box && box->isVisible();
+            if (seen.stayedAfterEnter)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, (Qt::Key)lastKey);
+        };
+        QTimer::singleShot(0, QCoreApplication::instance(), look);
+    };
+
+    operate(Qt::Key_Escape);
+    EXPECT_EQ(2, UI_GenericMessagePopupEx("Clear Test Results", "Confirm Clear of Test Results number 1", "__Clear",
+                                          "__Cancel", nullptr, 1, 0, 2));
+    EXPECT_TRUE(seen.up);
+    EXPECT_EQ(QStringLiteral("Clear"), seen.focused) << "the first button is the active control";
+    EXPECT_TRUE(seen.stayedAfterEnter) << "Enter answers nothing";
+
+    // The older form: Enter presses the Enter button.
+    seen = Seen();
+    operate(Qt::Key_Escape);
+    EXPECT_EQ(1, UI_GenericMessagePopup("Un-Saved Survey", "Survey 'A' is un-saved.", "Save", "Don't Save", nullptr,
+                                        1, 2));
+    EXPECT_FALSE(seen.stayedAfterEnter);
 }
 
 } // namespace

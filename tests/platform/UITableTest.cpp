@@ -7,6 +7,9 @@
 #include "platform/ui/UISimulate.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -374,6 +377,48 @@ TEST_F(UITableTest, ACallbackMayDiscardThePanelOnARightClick)
     EXPECT_EQ(1, UITEST_Count(UITEST_TABLE, UI_EVENT_RIGHT_CLICK));
     EXPECT_EQ(UI_ERR_INVALID_PANEL, UI_DisplayPanel(panel));
     UI_ProcessSystemEvents();
+}
+
+// The table's font and row height, and the width a text needs in its cells:
+// a text wider than the column is elided when drawn, one that needs no more
+// than the column is not.
+TEST_F(UITableTest, FontRowHeightAndTheWidthATextNeeds)
+{
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeString(panel, UITEST_TABLE, UI_ATTR_TEXT_FONT, "No Such Face, DejaVu Sans"));
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_TABLE, UI_ATTR_TEXT_PIXEL_SIZE, 10));
+    ASSERT_EQ(UI_OK, UI_SetCtrlAttributeInt(panel, UITEST_TABLE, UI_ATTR_ROW_HEIGHT, 19));
+    char family[64] = "";
+    UI_GetCtrlAttributeString(panel, UITEST_TABLE, UI_ATTR_TEXT_FONT, family, sizeof family);
+    EXPECT_STREQ("No Such Face, DejaVu Sans", family);
+    int pixels = 0, height = 0;
+    UI_GetCtrlAttributeInt(panel, UITEST_TABLE, UI_ATTR_TEXT_PIXEL_SIZE, &pixels);
+    UI_GetCtrlAttributeInt(panel, UITEST_TABLE, UI_ATTR_ROW_HEIGHT, &height);
+    EXPECT_EQ(10, pixels);
+    EXPECT_EQ(19, height);
+    EXPECT_EQ(10, QFontInfo(view->font()).pixelSize());
+    EXPECT_EQ(19, view->verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(UI_ERR_INVALID_VALUE, UI_SetCtrlAttributeInt(panel, UITEST_TABLE, UI_ATTR_ROW_HEIGHT, -1));
+
+    int shortWidth = 0, longWidth = 0;
+    ASSERT_EQ(UI_OK, UI_GetTableTextWidth(panel, UITEST_TABLE, "Dry", &shortWidth));
+    ASSERT_EQ(UI_OK, UI_GetTableTextWidth(panel, UITEST_TABLE, "Flooded Overridden", &longWidth));
+    EXPECT_GT(shortWidth, QFontMetrics(view->font()).horizontalAdvance("Dry"));
+    EXPECT_GT(longWidth, shortWidth);
+    EXPECT_EQ(UI_ERR_INVALID_ARGUMENT, UI_GetTableTextWidth(panel, UITEST_TABLE, nullptr, &shortWidth));
+
+    // In a column of exactly that width the text is whole; one pixel less elides it.
+    fill(1);
+    ASSERT_EQ(UI_OK, UI_SetTableCellVal(panel, UITEST_TABLE, 1, 1, "Flooded Overridden"));
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(view->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Flooded Overridden");
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1;
+    const int room = longWidth - 1 - 2 * margin; // the grid line, both margins
+    EXPECT_EQ(option.fontMetrics.elidedText(option.text, Qt::ElideRight, room), option.text);
+    EXPECT_NE(option.fontMetrics.elidedText(option.text, Qt::ElideRight, room - 1), option.text);
 }
 
 } // namespace

@@ -108,7 +108,8 @@ TEST_F(InsertBlankTest, SizeEntryIsStoredInWholeMillimetresWithinTheLimits)
     const Case cases[] = {
         {UNITS__INCH, "9.9", 251},       // 251.46 truncated
         {UNITS__INCH, "12.8", 325},
-        {UNITS__INCH, "10.0", 253},
+        {UNITS__INCH, "10.0", 254},      // 25.4 itself, not the single-precision factor
+        {UNITS__INCH, "20.0", 508},
         {UNITS__INCH, "7.874015748031496", 200}, // the inch minimum would give 199
         {UNITS__INCH, "7.8", 200},
         {UNITS__INCH, "177.2", 4500},
@@ -144,6 +145,39 @@ TEST_F(InsertBlankTest, ASizeTheOperatorLeavesAloneKeepsItsMillimetres)
         });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(+test.uiMemberSize, size);
+    }
+}
+
+// The size starts from the record and only an entry changes it: a stored
+// size outside the limits (a version 1 test of 100 mm) survives an edit of
+// the other fields, and typing what the box shows for it is an entry.
+TEST_F(InsertBlankTest, AStoredSizeOutsideTheLimitsStaysUntilTheOperatorEntersOne)
+{
+    const struct {
+        int units;
+        uint32_t stored;
+        const char *typed;
+        uint32_t kept;
+    } cases[] = {
+        {UNITS__MM, 100, nullptr, 100},
+        {UNITS__INCH, 100, nullptr, 100},
+        {UNITS__MM, 6000, nullptr, 6000},
+        {UNITS__MM, 100, "200", 200},
+        {UNITS__INCH, 6000, "177.2", 4500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "location only");
+        gAppSettings.iDisplayUnits = c.units;
+        FMDTestRecord test = MakeTest(NR, "P1", "L", MEMBER_TYPE__HORIZONTAL, c.stored);
+        int result = OpenSetup(&test, 0, {1, 1, 1, 1}, [&](int p) {
+            UI_SimulateTyping(p, LOC, "Leg C");
+            if (c.typed)
+                UI_SimulateTyping(p, SIZE, c.typed);
+            UI_SimulateClick(p, OK);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_STREQ(test.acLocation, "Leg C");
+        EXPECT_EQ(+test.uiMemberSize, c.kept);
     }
 }
 

@@ -232,6 +232,32 @@ TEST_F(SurveyFile, ASurveyWithoutTestsKeepsItsDetails)
     EXPECT_NE(NewLog().find("SURVEYS_ReadFromFile :: Survey Is Empty " + path), std::string::npos);
 }
 
+// A survey type beyond the known ones opens with its tests, acts as a free
+// survey wherever the type is looked at, and is written back as it came.
+TEST_F(SurveyFile, ASurveyOfAnUnknownTypeOpensAsAFreeSurvey)
+{
+    sf::Header h = sf::SampleHeader();
+    h.surveyType = 5;
+    std::vector<sf::Test> tests = {sf::SampleTest(0), sf::SampleTest(1)};
+    std::string path = Write("later.osf", sf::SurveyV2(h, tests));
+    ASSERT_EQ(SURVEYS_ReadFromFile(path.c_str()), 0);
+    EXPECT_EQ(SURVEYS_GetSurveyType(), 5);
+    ASSERT_EQ(SURVEYS_NumberOfTestResults(), 2);
+
+    SURVEYS_InsertCursor_SetPosition(0);
+    CompleteCurrentTest(FMD_RESULT__DRY);
+    ASSERT_EQ(SURVEYS_LogCurrentTestIntoSurvey(0), 0);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"T0", "T1", "T2"})) << "appended with the next ID";
+    EXPECT_EQ(*SURVEYS_InsertCursor_Get(), 0);
+    EXPECT_EQ(+SURVEY_Get()->iEndOfWorkPackage, 0);
+
+    std::string out = Path("later-again.osf");
+    ASSERT_EQ(SURVEYS_WriteToFile(out.c_str()), 0);
+    sf::Bytes written = sf::ReadFile(out);
+    ASSERT_GE(written.size(), 2249u);
+    EXPECT_EQ(sf::GetI32(written, sf::kSurveyType), 5);
+}
+
 TEST_F(SurveyFile, AMissingFileIsAFailureToOpen)
 {
     std::string path = Path("gone.osf");
@@ -288,7 +314,7 @@ std::vector<Damaged> DamagedFiles()
     {
         sf::Bytes b = v2;
         sf::PutI32(b, sf::kNumberOfTests, -1);
-        add("negative count", b, 18, -1, "SURVEYS_ReadHeaderByFileVersion::Number of Tests Error -1");
+        add("negative count: an empty survey", b, 0, 0, "");
     }
     {
         sf::Bytes b = v2;
@@ -317,7 +343,9 @@ std::vector<Damaged> DamagedFiles()
     {
         sf::Bytes b = v2;
         sf::PutI32(b, sf::kSurveyType, 3);
-        add("survey type 3", b, 4, -1, "Survey Type Error 3");
+        add("survey type 3: opened", b, 0, 3, "");
+        sf::PutI32(b, sf::kSurveyType, -1);
+        add("survey type -1", b, 4, -1, "Survey Type Error -1");
     }
     const struct { const char *name; size_t offset; int32_t value; } ranges[] = {
         {"result 8", sf::kT2Result, 8},

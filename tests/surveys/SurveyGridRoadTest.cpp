@@ -24,6 +24,7 @@ namespace {
 struct Responder {
     std::string path;                 // the file dialogs' answer
     std::vector<std::string> popups;  // every other pop-up
+    std::function<int()> generic;     // answers the generic pop-ups when set
 };
 
 int Respond(const UIPopupRequest *request, char *text, size_t size, void *data)
@@ -37,7 +38,9 @@ int Respond(const UIPopupRequest *request, char *text, size_t size, void *data)
                         (request->message ? request->message : ""));
     if (size)
         text[0] = '\0';
-    return request->kind == UI_POPUP_GENERIC ? request->escapeButton : 0;
+    if (request->kind == UI_POPUP_GENERIC)
+        return r->generic ? r->generic() : request->escapeButton;
+    return 0;
 }
 
 using support::WaitForMain;
@@ -177,6 +180,70 @@ TEST_F(SurveyGridRoad, LoggedTestsShowInTheGridAndComeBackFromTheirFile)
     EXPECT_EQ(GridImage(), before);
     EXPECT_EQ(InfoLine(), "Survey: New Survey    2 Tested");
     EXPECT_TRUE(responder.popups.empty()) << responder.popups.front();
+}
+
+// Auto Log puts the test into the cursor row, and the cursor stays on a row
+// the operator edits: a test that ends while that row's dialog or
+// confirmation is up lands in it, and the dialog's OK must not undo it.
+TEST_F(SurveyGridRoad, ATestAutoLoggedWhileARowDialogIsUpSurvivesTheDialog)
+{
+    std::string ports = sandbox.dataHome() + "/simports";
+    ASSERT_TRUE(support::StartRoadSim(sim, ports, "flooded")) << sim.error();
+    gAppSettings.iDisplayUnits = UNITS__MM;
+    gAppSettings.uiOptions = APPSETTINGS_OPTION__TEST_AUTO_LOG;
+    ASSERT_TRUE(support::ConnectToRoadSim());
+
+    auto startTest = [] { APPLOGIC_EventUpdate(APPLOGIC_EVENT__START_FMDTEST, nullptr); };
+    auto logged = [] { return (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED) != 0; };
+    enum Action { SETUP, RESULTS, CLEAR };
+    const struct { Action action; const char *name; int plannedResult; } cases[] = {
+        {SETUP, "edit set-up", FMD_RESULT__NOT_RUN},
+        {RESULTS, "edit results", FMD_RESULT__DRY},
+        {CLEAR, "clear", FMD_RESULT__DRY},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitForMain([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }, 15000));
+        SURVEYS_Init();
+        Fill({surveytest::MakeTest(c.plannedResult, "P1", "Leg A1", MEMBER_TYPE__HORIZONTAL, 500),
+              surveytest::MakeTest(FMD_RESULT__NOT_RUN, "P2", "Leg A2", MEMBER_TYPE__HORIZONTAL, 500)},
+             SURVEY_TYPE__WORKPACKAGE_FIXED);
+        SURVEYS_InsertCursor_SetPosition(1);
+        responder.popups.clear();
+        responder.generic = nullptr;
+
+        int result = -1;
+        if (c.action == CLEAR) {
+            responder.generic = [&] {
+                startTest();
+                EXPECT_TRUE(WaitForMain(logged, 20000));
+                return 1; // Clear
+            };
+            result = SURVEYS_ClearTestResults(1);
+        } else {
+            bool setup = c.action == SETUP;
+            int (*panelOf)(void) = setup ? InsertBlankTestPanel_GetPanelHandle : LOGDETAILSPANEL_GetPanelHandle;
+            int ok = setup ? INSERTTESTPANEL_BUTTON_OK : LOGPANEL_BUTTON_OK;
+            support::DialogScript script(30000);
+            script.when([&] { return panelOf() > 0; }, startTest);
+            script.when(logged, [&] { UI_SimulateClick(panelOf(), ok); });
+            script.rescue([&] { UI_SimulatePanelClose(panelOf()); });
+            result = setup ? SURVEYS_EditTestSetup(1) : SURVEYS_EditTestResults(1);
+            EXPECT_TRUE(script.finished());
+            EXPECT_FALSE(script.timedOut());
+        }
+        ASSERT_TRUE(logged());
+        EXPECT_EQ(result, FMD_ERR__CANCELLED);
+        FMDTestRecord first = surveytest::Row(1);
+        EXPECT_EQ(+first.uiTestTime, +FMDTEST_Get()->uiTestTime) << "the logged test is in row 1";
+        EXPECT_EQ(+first.iResult, +FMDTEST_Get()->iResult);
+        EXPECT_NE(+first.iResult, c.plannedResult);
+        EXPECT_STREQ(first.acID, "P1");
+        EXPECT_EQ(Cell(1, 8), "Flooded") << "the grid shows it";
+        ASSERT_FALSE(responder.popups.empty());
+        EXPECT_EQ(responder.popups.back(),
+                  "OrvFMD: Test Results number 1 changed while the dialog was open.\r\rThe row has been left as it is.");
+    }
 }
 
 } // namespace

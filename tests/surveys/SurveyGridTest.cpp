@@ -578,4 +578,57 @@ TEST_F(SurveyGrid, TheInfoLineFollowsTheSurvey)
     EXPECT_EQ(InfoLine(), "Survey: Platform Alpha    12 Tested");
 }
 
+// At the default column widths the grid shows the program's own texts whole:
+// each result, the largest size in mm and in inches, each member type code,
+// each surface condition and a full date, measured with the table's font.
+TEST_F(SurveyGrid, TheProgramsOwnTextsShowWholeAtTheDefaultWidths)
+{
+    SurveyGridColumn defaults[SURVEYGRID_COLUMN_COUNT];
+    SURVEYGRID_SetDefaultColumnSetup(defaults);
+    struct Text {
+        int column;
+        std::string text;
+    };
+    std::vector<Text> texts;
+    auto add = [&](const FMDTestRecord &t, int column) {
+        char text[SURVEYGRID_CELL_TEXT_SIZE];
+        texts.push_back({column, SURVEYGRID_FormatCellText(&t, column, text, sizeof text)});
+    };
+    for (int result = 0; result < TEXT_FMD_TEST_RESULT_COUNT; result++)
+        add(MakeTest(result), SURVEYGRID_COLUMN__RESULT);
+    FMDTestRecord size = MakeTest(DRY, "", "", 0, 4500);
+    add(size, SURVEYGRID_COLUMN__SIZE);
+    size.uiFlags |= FMD_TEST_FLAG__INCH;
+    add(size, SURVEYGRID_COLUMN__SIZE);
+    for (int type = 0; type < MEMBER_TYPE__COUNT; type++)
+        add(MakeTest(DRY, "", "", type), SURVEYGRID_COLUMN__TYPE);
+    for (int condition = 0; condition < SURFACE_CONDITION__COUNT; condition++) {
+        FMDTestRecord t = MakeTest(DRY);
+        t.iSurfaceCondition = condition;
+        add(t, SURVEYGRID_COLUMN__SURFACE);
+    }
+    FMDTestRecord dated = MakeTest(DRY);
+    dated.sLocalTime = {58, 58, 20, 28, 11, 125, 0, 0, 0};
+    add(dated, SURVEYGRID_COLUMN__DATE_TESTED);
+    add(MakeTest(NR), SURVEYGRID_COLUMN__DATE_TESTED);
+    auto has = [&](const std::string &text) {
+        for (const Text &t : texts)
+            if (t.text == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(has("4500 mm") && has("177.2 in") && has("Flooded!") && has("VDM") && has("Moderate"));
+
+    for (const Text &t : texts) {
+        int width = -1;
+        ASSERT_EQ(UI_GetTableTextWidth(ghMainPanel, kTable, t.text.c_str(), &width), UI_OK);
+        EXPECT_LE(width, defaults[t.column].iWidth) << "\"" << t.text << "\" in " << defaults[t.column].acHeading;
+    }
+    int rowHeight = -1;
+    ASSERT_EQ(UI_GetCtrlAttributeInt(ghMainPanel, kTable, UI_ATTR_ROW_HEIGHT, &rowHeight), UI_OK);
+    int pixels = -1;
+    ASSERT_EQ(UI_GetCtrlAttributeInt(ghMainPanel, kTable, UI_ATTR_TEXT_PIXEL_SIZE, &pixels), UI_OK);
+    EXPECT_GE(rowHeight, pixels + 6) << "rows leave the text room to breathe";
+}
+
 } // namespace

@@ -25,6 +25,7 @@ struct Popup {
     std::string title, message, directory, fileSpec;
     std::vector<std::string> buttons;
     int enter, escape, fileButton;
+    int active;
 };
 
 // Answers every pop-up from a script and records what was asked.
@@ -39,7 +40,7 @@ int Answer(const UIPopupRequest *r, char *text, size_t size, void *data)
     Responder *responder = (Responder *)data;
     Popup p{r->kind, r->title ? r->title : "", r->message ? r->message : "",
             r->defaultDirectory ? r->defaultDirectory : "", r->defaultFileSpec ? r->defaultFileSpec : "",
-            {}, r->enterButton, r->escapeButton, r->fileButton};
+            {}, r->enterButton, r->escapeButton, r->fileButton, r->activeButton};
     for (const char *b : r->buttons)
         p.buttons.push_back(b ? b : "");
     responder->asked.push_back(p);
@@ -560,7 +561,10 @@ TEST_F(SurveyJobs, ClearAndDeleteAskFirst)
     EXPECT_EQ(asked[0].title, "Clear Test Results");
     EXPECT_EQ(asked[0].message, "Confirm Clear of Test Results number 1\r\rLocation = Leg 1\rID = D1\r");
     EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{"__Clear", "__Cancel", ""}));
+    // The first button is the active control, Esc answers Cancel, Enter nothing.
+    EXPECT_EQ(asked[0].active, 1);
     EXPECT_EQ(asked[0].escape, 2);
+    EXPECT_EQ(asked[0].enter, 0);
     EXPECT_EQ(+Row(1).iResult, FMD_RESULT__DRY);
 
     responder.buttons = {1};
@@ -585,6 +589,10 @@ TEST_F(SurveyJobs, ClearAndDeleteAskFirst)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Delete Test Results");
     EXPECT_EQ(asked[0].message, "Confirm Delete of Test Results number 2\r\rLocation = Leg 2\rID = D2\r");
+    EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{"__Delete", "__Cancel", ""}));
+    EXPECT_EQ(asked[0].active, 1);
+    EXPECT_EQ(asked[0].escape, 2);
+    EXPECT_EQ(asked[0].enter, 0);
     responder.buttons = {1};
     EXPECT_EQ(SURVEYS_DeleteTestResults(2), 0);
     EXPECT_EQ(Ids(), std::vector<std::string>{"D3"});

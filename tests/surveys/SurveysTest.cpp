@@ -2,6 +2,8 @@
 
 #include "operation/AppLogic.h"
 #include "operation/TextStrings.h"
+#include "platform/ui/UIPopups.h"
+#include "support/PopupRecorder.h"
 
 using namespace surveytest;
 
@@ -474,6 +476,74 @@ TEST_F(SurveyStore, InsertingABlankTestAddsANotRunRowAfterTheRow)
     Views().setupAnswer = 1;
     EXPECT_EQ(SURVEYS_InsertBlankTest(3), 1);
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 3);
+}
+
+// A row action's dialog processes events, so a test can be logged while it
+// is up: into the same row (the cursor stays on an edited row) the logged
+// test must survive; anywhere else the action goes ahead.
+TEST_F(SurveyStore, RowActionsLeaveARowThatATestWasLoggedIntoWhileTheirDialogWasUp)
+{
+    enum Action { SETUP, RESULTS, CLEAR, REMOVE };
+    const struct {
+        Action action;
+        const char *name;
+        int loggedInto; // cursor of the test logged meanwhile: 1 the row itself, 0 appended
+    } cases[] = {
+        {SETUP, "edit set-up", 1}, {SETUP, "edit set-up", 0}, {RESULTS, "edit results", 1},
+        {RESULTS, "edit results", 0}, {CLEAR, "clear", 1},    {CLEAR, "clear", 0},
+        {REMOVE, "delete", 1},       {REMOVE, "delete", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.loggedInto ? ", logged into the row" : ", logged elsewhere"));
+        SURVEYS_Init();
+        FillSurvey({MakeTest(DRY, "R1"), MakeTest(DRY, "R2")}, SURVEY_TYPE__WORKPACKAGE_FIXED);
+        auto logMeanwhile = [&] {
+            SURVEYS_InsertCursor_SetPosition(c.loggedInto);
+            FMDTestRecord t = MakeTest(FL, "R1");
+            t.uiTestTime = 12345;
+            SURVEYS_AddTestToSurvey(&t);
+        };
+        support::PopupRecorder popups(1); // the confirmations: the first button
+        popups.onPopup([&](const support::RecordedPopup &p) {
+            if (p.kind == UI_POPUP_GENERIC)
+                logMeanwhile();
+        });
+        Views().setupAnswer = Views().logAnswer = 0;
+        Views().setupEdit = [&](FMDTestRecord *t) {
+            logMeanwhile();
+            t->iMemberType = 4;
+        };
+        Views().logEdit = [&](FMDTestRecord *t) {
+            logMeanwhile();
+            t->dWallThickness = 9.5;
+        };
+        int result = c.action == SETUP     ? SURVEYS_EditTestSetup(1)
+                     : c.action == RESULTS ? SURVEYS_EditTestResults(1)
+                     : c.action == CLEAR   ? SURVEYS_ClearTestResults(1)
+                                           : SURVEYS_DeleteTestResults(1);
+        FMDTestRecord first = Row(1);
+        if (c.loggedInto == 1) {
+            EXPECT_EQ(result, FMD_ERR__CANCELLED);
+            EXPECT_EQ(+first.iResult, FL) << "the logged test is kept";
+            EXPECT_EQ(+first.uiTestTime, 12345u);
+            EXPECT_EQ(SURVEYS_NumberOfTestResults(), 2);
+            ASSERT_GE(popups.count(), 1u);
+            EXPECT_EQ(popups.last().kind, UI_POPUP_MESSAGE);
+            EXPECT_EQ(popups.last().message,
+                      "Test Results number 1 changed while the dialog was open.\r\rThe row has been left as it is.");
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Row(SURVEYS_NumberOfTestResults()).uiTestTime, 12345u) << "the appended test is there";
+        switch (c.action) {
+        case SETUP: EXPECT_EQ(+first.iMemberType, 4); break;
+        case RESULTS: EXPECT_EQ(+first.dWallThickness, 9.5); break;
+        case CLEAR: EXPECT_EQ(+first.iResult, NR); break;
+        case REMOVE: EXPECT_STREQ(first.acID, "R2"); break;
+        }
+        for (const auto &p : popups.all())
+            EXPECT_NE(p.kind, UI_POPUP_MESSAGE) << p.message;
+    }
 }
 
 TEST_F(SurveyStore, SetNextTestTakesOnlyNotRunRows)

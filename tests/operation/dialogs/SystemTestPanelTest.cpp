@@ -17,6 +17,7 @@
 #include "panels/SystemTestUI.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
+#include "platform/utility/Utility.h"
 
 namespace {
 
@@ -178,6 +179,63 @@ TEST_F(SystemTestPanelTest, EntriesAtAndBeyondTheLimitsStoreMillimetresWithinThe
         }));
         EXPECT_EQ(c.expectedMm, gAppSettings.SystemTest.iTestPotDiameter);
     }
+}
+
+// A live pot diameter outside the limits shows held to them; typing exactly
+// what is shown is still the operator's entry.
+TEST_F(SystemTestPanelTest, AnEntryEqualToTheHeldValueOfAnOutOfRangeDiameterIsTaken)
+{
+    const struct {
+        int units;
+        int liveMm;
+        const char *typed;
+        int storedMm;
+    } cases[] = {
+        {UNITS__MM, 150, "200", 200},
+        {UNITS__MM, 600, "500", 500},
+        {UNITS__INCH, 150, "7.874015866287349", 200},
+        {UNITS__MM, 150, nullptr, 150}, // no entry: nothing changes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "no entry");
+        gAppSettings.iDisplayUnits = c.units;
+        gAppSettings.SystemTest.iTestPotDiameter = c.liveMm;
+        EXPECT_EQ(0, run([&](int panel) {
+            if (c.typed)
+                UI_SimulateTyping(panel, SYSTESTSTART_NUMERIC_DIAMETER, c.typed);
+            UI_SimulateClick(panel, SYSTESTSTART_BUTTON_START);
+        }));
+        EXPECT_EQ(c.storedMm, gAppSettings.SystemTest.iTestPotDiameter);
+    }
+}
+
+// The 20 s run from the operator's last commit: a commit half way through
+// the interval moves the tick a whole interval on. (The interval is made
+// short here; its own value is checked above.)
+TEST_F(SystemTestPanelTest, AnOperatorCommitRestartsTheInactivityTime)
+{
+    const double interval = 2.0;
+    double started = 0, committed = 0;
+    support::DialogScript script(30000);
+    script.when([] { return SystemTestStart_GetPanelHandle() > 0; },
+                [&] {
+                    UI_SetCtrlAttributeDouble(SystemTestStart_GetPanelHandle(), SYSTESTSTART_TIMER, UI_ATTR_INTERVAL,
+                                              interval);
+                    started = UTIL_Timer();
+                });
+    script.when([&] { return UTIL_Timer() >= started + interval / 2; },
+                [&] {
+                    UI_SimulateTyping(SystemTestStart_GetPanelHandle(), SYSTESTSTART_NUMERIC_DIAMETER, "330");
+                    committed = UTIL_Timer();
+                });
+    script.rescue([] { UI_SimulatePanelClose(SystemTestStart_GetPanelHandle()); });
+    EXPECT_EQ(1, SystemTestStart_LoadPanel()) << "ended by the inactivity tick";
+    double ended = UTIL_Timer();
+    ASSERT_TRUE(script.finished()) << "the tick came before the commit";
+    EXPECT_FALSE(script.timedOut());
+    // Without the restart the tick would come half an interval after the commit.
+    EXPECT_GE(ended - committed, interval * 0.75);
+    EXPECT_EQ(325, gAppSettings.SystemTest.iTestPotDiameter) << "a time-out stores nothing";
 }
 
 TEST_F(SystemTestPanelTest, InchModeLimitsAndSwitchingKeepTheMillimetres)

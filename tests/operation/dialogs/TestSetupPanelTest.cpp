@@ -191,6 +191,34 @@ TEST_F(TestSetupPanelTest, SwitchingUnitsOrCommittingUnchangedKeepsTheMillimetre
     }
 }
 
+// A live diameter outside the limits shows held to them; typing exactly what
+// is shown is still the operator's entry.
+TEST_F(TestSetupPanelTest, AnEntryEqualToTheHeldValueOfAnOutOfRangeDiameterIsTaken)
+{
+    const struct {
+        int units;
+        int liveMm;
+        const char *typed;
+        int storedMm;
+    } cases[] = {
+        {UNITS__MM, 150, "200", 200},
+        {UNITS__MM, 5000, "4500", 4500},
+        {UNITS__INCH, 150, "7.874015748031496", 200},
+        {UNITS__MM, 150, nullptr, 150}, // no entry: nothing changes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "no entry");
+        gAppSettings.iDisplayUnits = c.units;
+        gAppSettings.iMemberDiameter = c.liveMm;
+        EXPECT_EQ(0, run([&](int panel) {
+            if (c.typed)
+                type(panel, TESTSETUPPANEL_NUMERIC_DIAMETER, c.typed);
+            click(panel, TESTSETUPPANEL_BUTTON_OK);
+        }));
+        EXPECT_EQ(c.storedMm, gAppSettings.iMemberDiameter);
+    }
+}
+
 TEST_F(TestSetupPanelTest, TheListOffersFourTypesAndKeepsAStoredDiagonal)
 {
     gAppSettings.iMemberType = MEMBER_TYPE__DIAGONAL;
