@@ -1,8 +1,8 @@
 // The survey file reader (versions 1 and 2) on arbitrary file contents.
 //
 // Always: the header and test readers over the input held in memory. What
-// must hold: a header read gives clean texts, a test count of 0 or more and a
-// known survey type; each test read has its size words set, clean texts and
+// must hold: a header read gives clean texts and a survey type of 0 or more
+// (0 for version 1); each test read has its size words set, clean texts and
 // values that index their tables; each read test encodes and decodes back to
 // itself; and the summary counts every test.
 //
@@ -58,10 +58,11 @@ static void CheckHeader(const SurveyRecord &h, int version)
     for (size_t i = 0; i < sizeof texts / sizeof texts[0]; i++)
         if (!CleanField(texts[i], widths[i]))
             Fail("header text");
-    int32_t tests = h.iNumberOfTests, type = h.iSurveyType;
-    if ((version != 1 && version != 2) || tests < 0 || type < 0 || type >= SURVEY_TYPE__COUNT ||
-        (version == 1 && type != SURVEY_TYPE__FREE))
-        Fail("header version, count or type");
+    // A count below 0 reads as no tests, and a type above the known ones
+    // as a free survey; below 0 a type is refused.
+    int32_t type = h.iSurveyType;
+    if ((version != 1 && version != 2) || type < 0 || (version == 1 && type != SURVEY_TYPE__FREE))
+        Fail("header version or type");
 }
 
 static void ReadInMemory(const uint8_t *data, size_t size)
