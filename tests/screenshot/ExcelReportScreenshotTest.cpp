@@ -38,6 +38,7 @@
 #include "reports/ReportProgressPanel.h"
 #include "support/PopupRecorder.h"
 #include "support/ProgramRoad.h"
+#include "support/ReportSamples.h"
 #include "support/SimProcess.h"
 #include "support/XlsxReader.h"
 #include "surveys/Surveys.h"
@@ -148,8 +149,7 @@ struct Driver {
             next(WAIT_JOB);
             break;
         case WAIT_JOB:
-            if (PROGRESSPANEL_ClaimReportJob() == 0) {
-                PROGRESSPANEL_ReleaseReportJob();
+            if (reporttest::ReportSlotFree()) {
                 step = DONE;
                 giExitApp = 1;
             }

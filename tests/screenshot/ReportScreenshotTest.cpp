@@ -70,14 +70,6 @@ void storePassedSystemTest()
 
 using screenshot::windowNamed;
 
-bool reportSlotFree()
-{
-    if (PROGRESSPANEL_ClaimReportJob() != 0)
-        return false;
-    PROGRESSPANEL_ReleaseReportJob();
-    return true;
-}
-
 struct Driver {
     enum Step { CONNECT, WAIT_READY, SETUP, CHOOSE, SETUP_OK, PDF, WAIT_PDF, CERTIFICATE, WAIT_CERTIFICATE, DONE };
     Step step = CONNECT;
@@ -171,7 +163,7 @@ struct Driver {
                 sawProgress = true;
                 grab(windowNamed("DocWeave"), "progress");
             }
-            if (ticks > 5 && reportSlotFree())
+            if (ticks > 5 && reporttest::ReportSlotFree())
                 next(CERTIFICATE);
             break;
         case CERTIFICATE:
@@ -180,7 +172,7 @@ struct Driver {
             next(WAIT_CERTIFICATE);
             break;
         case WAIT_CERTIFICATE:
-            if (ticks > 5 && reportSlotFree()) {
+            if (ticks > 5 && reporttest::ReportSlotFree()) {
                 if (QWidget *w = screenshot::windowTitled(MAIN_APP_SHORT_NAME))
                     grab(w, "mainwindow");
                 step = DONE;
