@@ -109,12 +109,7 @@ struct Driver {
             // The unit takes a moment after a test before it takes the next.
             if (++ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY))
                 return;
-            gAppSettings.iMemberDiameter = 457 + 100 * tests;
-            gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
-            gAppSettings.iDisplayUnits = UNITS__MM;
-            gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-            MAINPANEL_UpdateFMDTestSettings();
-            UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+            screenshot::startFMDTest(457 + 100 * tests);
             next(WAIT_RESULT);
             break;
         case WAIT_RESULT:

@@ -115,13 +115,7 @@ struct Driver {
                 fail("not ready 20 s after the connect; state " + std::to_string(APPLOGIC_GetSystemState()));
             break;
         case START:
-            // The member as the operator confirmed it in the test set-up.
-            gAppSettings.iMemberDiameter = 762;
-            gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
-            gAppSettings.iDisplayUnits = UNITS__MM;
-            gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-            MAINPANEL_UpdateFMDTestSettings();
-            UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+            screenshot::startFMDTest(762);
             next(WAIT_RESULT);
             break;
         case WAIT_RESULT:

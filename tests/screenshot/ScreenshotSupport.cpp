@@ -6,7 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/MainWindow.h"
+#include "operation/TextStrings.h"
+#include "panels/MainWindowUI.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
 #include "support/ProgramRoad.h"
 
 namespace screenshot {
@@ -60,6 +67,16 @@ bool savePicture(QWidget *window, const std::string &path)
         return false;
     QPixmap pixmap = window->grab();
     return !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
+}
+
+void startFMDTest(int diameterMm)
+{
+    gAppSettings.iMemberDiameter = diameterMm;
+    gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
+    gAppSettings.iDisplayUnits = UNITS__MM;
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    MAINPANEL_UpdateFMDTestSettings();
+    UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
 }
 
 int runProgramTicking(const std::function<void()> &tick, const std::vector<std::string> &arguments)

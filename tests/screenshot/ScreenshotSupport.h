@@ -37,6 +37,10 @@ QWidget *windowNamed(const char *title);
 // The window's contents as a PNG; false when it could not be written.
 bool savePicture(QWidget *window, const std::string &path);
 
+// The member as the operator confirms it in the test set-up (vertical,
+// diameterMm, shown in mm), then Start FMD Test pressed.
+void startFMDTest(int diameterMm);
+
 // Runs the program as started with the arguments after its name while tick
 // runs every 20 ms of its main loop; MAIN_Run's result.
 int runProgramTicking(const std::function<void()> &tick, const std::vector<std::string> &arguments = {});
