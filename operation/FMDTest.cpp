@@ -11,6 +11,7 @@
 #include "operation/TextStrings.h"
 #include "operation/dialogs/OverrideTestResultPanel.h"
 #include "platform/utility/Utility.h"
+#include "surveys/MyStringUtils.h"
 
 static FMDTestRecord sCurrentTest;
 static uint32_t sGeneration;
@@ -165,20 +166,6 @@ static int overridable(void)
     return (flags & FMD_TEST_FLAG__COMPLETE) && !(flags & (FMD_TEST_FLAG__LOGGED | FMD_TEST_FLAG__VIEWING_LOGGED));
 }
 
-// Copies text into a field of size bytes, terminated, cut before a UTF-8
-// character that would not fit whole.
-static void copyText(char *field, size_t size, const char *text)
-{
-    size_t n = strlen(text);
-    if (n >= size) {
-        n = size - 1;
-        while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
-            n--;
-    }
-    memcpy(field, text, n);
-    memset(field + n, 0, size - n);
-}
-
 int FMDTEST_OverrideAsFlooded(void)
 {
     if (!overridable())
@@ -195,7 +182,7 @@ int FMDTEST_OverrideAsFlooded(void)
         return FMD_ERR__CANCELLED;
     reason[sizeof(reason) - 1] = 0;
     sCurrentTest.iResult = FMD_RESULT__FLOODED_OVERRIDDEN;
-    copyText(sCurrentTest.acOverrideReason, sizeof(sCurrentTest.acOverrideReason), reason);
+    STRING_CopyText(sCurrentTest.acOverrideReason, sizeof(sCurrentTest.acOverrideReason), reason);
     MAINPANEL_ChangeTestResultToFloodedOverridden();
     MAINPANEL_UpdateFromStatus();
     LogPrintf("Result Overridden Flooded : %s", sCurrentTest.acOverrideReason);

@@ -17,6 +17,7 @@
 #include "panels/MainWindowUI.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "surveys/MyStringUtils.h"
 #include "surveys/Surveys.h"
 #include "platform/lists/List.h"
 
@@ -73,19 +74,6 @@ static int fieldLength(const char *field, size_t width)
     while (n < width && field[n] != '\0')
         n++;
     return (int)n;
-}
-
-// Cuts text (zero-terminated) to at most maxBytes bytes without splitting a
-// UTF-8 character.
-static void cutUtf8(char *text, size_t maxBytes)
-{
-    size_t n = strlen(text);
-    if (n <= maxBytes)
-        return;
-    n = maxBytes;
-    while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
-        n--;
-    text[n] = '\0';
 }
 
 // Appends formatted text to buf (size bytes); the result is always terminated.
@@ -421,7 +409,7 @@ void MAINPANEL_TitleBar_Update(void)
             appendf(title, sizeof title, " | Survey Filename: %.*s%s", n, survey->acFilename,
                     survey->iUnsaved ? " (not saved)" : "");
     }
-    cutUtf8(title, TITLE_SIZE - 1);
+    title[STRING_CutLength(title, strlen(title), TITLE_SIZE - 1)] = '\0';
     UI_SetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, title);
 }
 

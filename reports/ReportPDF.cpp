@@ -4,12 +4,12 @@
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
-#include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
 #include "platform/threads/ThreadPool.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/PDFDocWeave.h"
+#include "reports/PDFReportJob.h"
 #include "reports/ReportProgressPanel.h"
 #include "surveys/MyFileUtils.h"
 #include "surveys/MyStringUtils.h"
@@ -24,8 +24,9 @@
 #define ROOM_SMALL 20
 #define ROOM_LINE 100
 #define ROOM_TEXT 255
-// A chosen path that fills this buffer may have been cut: refused.
-#define CHOSEN_PATH_SIZE 1024
+// What the messages call the report, and the job's name in the log.
+static const char *const kWhat = "The PDF report";
+static const char *const kThreadName = "REPORTPDF_GenerateReportThread";
 
 #define STEP_CREATING "Creating Report"
 #define STEP_INFO "Adding Survey Info"
@@ -60,16 +61,9 @@ int REPORTPDF_StartReportJob(void)
         PROGRESSPANEL_ReleaseReportJob();
         return FMD_ERR__NULL_POINTER;
     }
-    int status = THREADPOOL_Schedule(REPORTPDF_GenerateReportThread, job, nullptr);
-    if (status != THREADS_OK) {
+    if (PDFREPORTJOB_Schedule(REPORTPDF_GenerateReportThread, job, REPORTPDF_POPUP_TITLE, "REPORTPDF_StartReportJob",
+                              kWhat) != THREADS_OK) {
         delete job;
-        PROGRESSPANEL_ReleaseReportJob();
-        char reason[THREADS_ERROR_MESSAGE_SIZE];
-        THREADPOOL_GetErrorMessage(status, reason, sizeof reason);
-        LogPrintf("REPORTPDF_StartReportJob :: CmtScheduleThreadPoolFunction Failed : %s", reason);
-        char text[400];
-        std::snprintf(text, sizeof text, "The PDF report could not be started.\r\r%s", reason);
-        UI_MessagePopup(REPORTPDF_POPUP_TITLE, text);
         return FMD_ERR__SERIAL_THREAD;
     }
     return 0;
@@ -189,35 +183,8 @@ static void BuildRow(const FMDTestRecord &t, ResultRowTexts *r)
 
 // ---------------------------------------------------------------- the job
 
-namespace {
-// The state of one run: the first failure ends it.
-struct Run {
-    const char *path = "";
-    const char *failedStep = nullptr;
-    int status = 0;
-};
-} // namespace
-
-static bool Ok(Run *run, const char *step, int status, DocWeaveException exception)
-{
-    if (status >= 0 && exception == 0)
-        return true;
-    run->failedStep = step;
-    run->status = status < 0 ? status : exception;
-    return false;
-}
-
-static void ReportFailure(const Run &run)
-{
-    LogPrintf("REPORTPDF_GenerateReportThread :: %s failed (%d) : %s", run.failedStep, run.status, run.path);
-    char text[1600];
-    std::snprintf(text, sizeof text, "The PDF report could not be created:\r%s\r\r%s failed: %s.", run.path,
-                  run.failedStep, PDFDOCWEAVE_GetErrorString(run.status));
-    UI_MessagePopup(REPORTPDF_POPUP_TITLE, text);
-}
-
 // Steps 8 to 14; false at the first failure.
-static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
+static bool BuildAndWrite(const ReportPDFJob *job, PDFReportRun *run, int *cancelledOut)
 {
     const SurveyRecord &s = job->survey;
     const int n = (int)job->tests.size();
@@ -239,19 +206,19 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
     }
     PROGRESSPANEL_SetMaximum(steps);
     PROGRESSPANEL_UpdateProgress(0, STEP_CREATING);
-    if (!Ok(run, "Loading the PDF writer", Initialize_DocWeave(), 0))
+    if (!PDFREPORTJOB_Step(run, "Loading the PDF writer", Initialize_DocWeave(), 0))
         return false;
-    if (!Ok(run, STEP_CREATING, DocWeave_SurveyReport__Create(&ghSurveyReport, &ex), ex))
+    if (!PDFREPORTJOB_Step(run, STEP_CREATING, DocWeave_SurveyReport__Create(&ghSurveyReport, &ex), ex))
         return false;
     std::string title = Field(s.acTitle), reportNumber = Field(s.acReportNumber);
-    if (!Ok(run, STEP_CREATING,
+    if (!PDFREPORTJOB_Step(run, STEP_CREATING,
             DocWeave_SurveyReport_CreateDocument(ghSurveyReport, title.c_str(), reportNumber.c_str(), header, &rv,
                                                  &ex),
             ex))
         return false;
 
     PROGRESSPANEL_UpdateProgress(0, STEP_INFO);
-    if (!Ok(run, STEP_INFO,
+    if (!PDFREPORTJOB_Step(run, STEP_INFO,
             DocWeave_SurveyReport_AddSurveyDetails(
                 ghSurveyReport, title.c_str(), Field(s.acClient).c_str(), Field(s.acLocation).c_str(),
                 Field(s.acAssetReference).c_str(), Field(s.acSurveyCompany).c_str(), Field(s.acStartDate).c_str(),
@@ -264,7 +231,7 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
     const TestSummary &sum = job->summary;
     char serial[ROOM_SMALL];
     std::snprintf(serial, sizeof serial, "%06ld", (long)sum.iUnitSerialNumber);
-    if (!Ok(run, STEP_SUMMARY,
+    if (!PDFREPORTJOB_Step(run, STEP_SUMMARY,
             DocWeave_SurveyReport_AddTestResultSummary(ghSurveyReport, "", "", "Q3-FMD", serial, 0, sum.iTests,
                                                        sum.iFlooded, sum.iOverridden, sum.iPartial, sum.iDry,
                                                        sum.iObstructed, &rv, &ex),
@@ -278,7 +245,7 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
         ResultRowTexts r;
         BuildRow(t, &r);
         int inch = (t.uiFlags & FMD_TEST_FLAG__INCH) ? 1 : 0;
-        if (!Ok(run, STEP_RESULTS,
+        if (!PDFREPORTJOB_Step(run, STEP_RESULTS,
                 DocWeave_SurveyReport_AddTestResults(
                     ghSurveyReport, r.dateTime, r.location.c_str(), r.id.c_str(), r.memberSize, r.result,
                     t.iMemberType, r.position, "", r.surfaceCondition, r.surfacePreparation, "", r.notes,
@@ -292,7 +259,8 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
     }
 
     PROGRESSPANEL_UpdateProgress(0, STEP_ASCANS);
-    if (!Ok(run, STEP_ASCANS, DocWeave_SurveyReport_RenderMigraDocument(ghSurveyReport, &rv, &ex), ex))
+    if (!PDFREPORTJOB_Step(run, STEP_ASCANS, DocWeave_SurveyReport_RenderMigraDocument(ghSurveyReport, &rv, &ex),
+                           ex))
         return false;
     int cancelled = 0;
     for (int i = 1; i <= n; i++) {
@@ -307,7 +275,7 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
             if (inch)
                 flooded /= (double)APPSETTINGS_MM_PER_INCH;
             std::string location = Field(t.acLocation), id = Field(t.acID);
-            if (!Ok(run, STEP_ASCANS,
+            if (!PDFREPORTJOB_Step(run, STEP_ASCANS,
                     DocWeave_SurveyReport_CreateNewAScanGroup(ghSurveyReport, location.c_str(), id.c_str(), i, &rv,
                                                               &ex),
                     ex))
@@ -321,7 +289,7 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
                 int32_t samples[FMD_ASCAN_SAMPLES];
                 for (int k = 0; k < FMD_ASCAN_SAMPLES; k++)
                     samples[k] = (int32_t)c.aucAScan[k];
-                if (!Ok(run, STEP_ASCANS,
+                if (!PDFREPORTJOB_Step(run, STEP_ASCANS,
                         DocWeave_SurveyReport_AddAScanGraph(ghSurveyReport, i, graphTitle, range, flooded, inch,
                                                             samples, FMD_ASCAN_SAMPLES, &rv, &ex),
                         ex))
@@ -335,14 +303,16 @@ static bool BuildAndWrite(const ReportPDFJob *job, Run *run, int *cancelledOut)
     *cancelledOut = cancelled;
 
     // Made after a Cancel too; its failure then no longer matters.
-    bool logo = Ok(run, "Adding the report logo",
-                   DocWeave_SurveyReport_AddReportLogoJPG(ghSurveyReport, job->acLogoPath, &rv, &ex), ex);
+    bool logo = PDFREPORTJOB_Step(run, "Adding the report logo",
+                                  DocWeave_SurveyReport_AddReportLogoJPG(ghSurveyReport, job->acLogoPath, &rv, &ex),
+                                  ex);
     if (cancelled)
         return true;
     if (!logo)
         return false;
     PROGRESSPANEL_UpdateProgress(0, STEP_FILE);
-    if (!Ok(run, STEP_FILE, DocWeave_SurveyReport_GenerateFile(ghSurveyReport, run->path, 1, &rv, &ex), ex))
+    if (!PDFREPORTJOB_Step(run, STEP_FILE,
+                           DocWeave_SurveyReport_GenerateFile(ghSurveyReport, run->path, 1, &rv, &ex), ex))
         return false;
     PROGRESSPANEL_UpdateProgress(1, STEP_FILE);
     return true;
@@ -358,20 +328,11 @@ static int GenerateReport(const ReportPDFJob *job)
     }
     char defaultName[REPORTPDF_PATH_SIZE];
     MYFILEUTILS_MakeReportFileName(defaultName, sizeof defaultName, job->survey.acFilename, ".pdf", time(nullptr));
-    char documents[FOLDERKIT_PATH_SIZE] = "";
-    if (FOLDERKIT_GetMyDocumentsPath(documents) != 0)
-        documents[0] = '\0';
-    char path[CHOSEN_PATH_SIZE] = "";
-    if (UI_FileSelectPopup(documents, defaultName, "*.pdf", "Save PDF Report", UI_FILE_BUTTON_SAVE, 0, 1, path,
-                           sizeof path) != UI_POPUP_SELECTED ||
-        path[0] == '\0')
-        return FMD_ERR__SUCCESS;
-    if (std::strlen(path) >= sizeof path - 1) {
-        UI_MessagePopup(REPORTPDF_POPUP_TITLE, "The PDF report could not be created: the file name is too long.");
-        return FMD_ERR__FILE_WRITE;
-    }
-    Run run;
-    run.path = path;
+    char path[PDFREPORTJOB_PATH_SIZE];
+    int chosen = PDFREPORTJOB_ChooseFile(defaultName, "Save PDF Report", REPORTPDF_POPUP_TITLE, kWhat, path);
+    if (chosen <= 0)
+        return chosen == 0 ? FMD_ERR__SUCCESS : FMD_ERR__FILE_WRITE;
+    PDFReportRun run = {path, nullptr, 0};
 
     PROGRESSPANEL_DisplayPanel();
     PROGRESSPANEL_SetTitle("DocWeave");
@@ -380,11 +341,11 @@ static int GenerateReport(const ReportPDFJob *job)
     DocWeave_ReleaseInstance(&ghSurveyReport);
     PROGRESSPANEL_RemovePanel();
     if (!ok) {
-        ReportFailure(run);
+        PDFREPORTJOB_ReportFailure(&run, REPORTPDF_POPUP_TITLE, kThreadName, kWhat);
         return FMD_ERR__FILE_WRITE;
     }
     if (!cancelled)
-        LogPrintf("REPORTPDF_GenerateReportThread :: Report written : %s", path);
+        LogPrintf("%s :: Report written : %s", kThreadName, path);
     return FMD_ERR__SUCCESS;
 }
 

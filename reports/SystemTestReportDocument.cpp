@@ -1,14 +1,13 @@
 #include "reports/SystemTestReportDocument.h"
 
-#include "operation/AppLog.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
-#include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
 #include "platform/threads/ThreadPool.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 #include "reports/PDFDocWeave.h"
+#include "reports/PDFReportJob.h"
 #include "reports/ReportProgressPanel.h"
 
 #include <cstdio>
@@ -20,8 +19,8 @@
 #define ROOM_TIME 32
 #define ROOM_SERIAL 20
 #define ROOM_LINE 100
-// A chosen path that fills this buffer may have been cut: refused.
-#define CHOSEN_PATH_SIZE 1024
+// What the messages call the certificate.
+static const char *const kWhat = "The system test report";
 
 #define STEP_CREATING "Creating Report"
 #define STEP_ASCAN "Adding Test Result A-Scan"
@@ -46,16 +45,9 @@ int SYSTEMTESTREPORTPDF_StartReportJob(void)
         return 1;
     }
     SystemTestReportJob *job = SYSTEMTESTREPORTPDF_NewJob();
-    int status = THREADPOOL_Schedule(SYSTEMTESTREPORTPDF_GenerateReportThread, job, nullptr);
-    if (status != THREADS_OK) {
+    if (PDFREPORTJOB_Schedule(SYSTEMTESTREPORTPDF_GenerateReportThread, job, SYSTEMTESTREPORTPDF_POPUP_TITLE,
+                              "SYSTEMTESTREPORTPDF_StartReportJob", kWhat) != THREADS_OK) {
         delete job;
-        PROGRESSPANEL_ReleaseReportJob();
-        char reason[THREADS_ERROR_MESSAGE_SIZE];
-        THREADPOOL_GetErrorMessage(status, reason, sizeof reason);
-        LogPrintf("SYSTEMTESTREPORTPDF_StartReportJob :: CmtScheduleThreadPoolFunction Failed : %s", reason);
-        char text[400];
-        std::snprintf(text, sizeof text, "The system test report could not be started.\r\r%s", reason);
-        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE, text);
         return FMD_ERR__SERIAL_THREAD;
     }
     return 0;
@@ -105,25 +97,8 @@ static void BuildTexts(const SystemTestRecord &r, CertificateTexts *t)
                   Mark(r, SYSTEMTEST_FAIL__RINGDOWN));
 }
 
-namespace {
-struct Run {
-    const char *path = "";
-    const char *failedStep = nullptr;
-    int status = 0;
-};
-} // namespace
-
-static bool Ok(Run *run, const char *step, int status, DocWeaveException exception)
-{
-    if (status >= 0 && exception == 0)
-        return true;
-    run->failedStep = step;
-    run->status = status < 0 ? status : exception;
-    return false;
-}
-
 // Steps 6 to 13; false at the first failure.
-static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, Run *run)
+static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, PDFReportRun *run)
 {
     DocWeaveException ex = 0;
     int32_t rv = 0;
@@ -132,11 +107,11 @@ static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, Run *
 
     PROGRESSPANEL_SetMaximum(3);
     PROGRESSPANEL_UpdateProgress(0, STEP_CREATING);
-    if (!Ok(run, "Loading the PDF writer", Initialize_DocWeave(), 0))
+    if (!PDFREPORTJOB_Step(run, "Loading the PDF writer", Initialize_DocWeave(), 0))
         return false;
-    if (!Ok(run, STEP_CREATING, DocWeave_SystemTestCertificate__Create(&ghCertificate, &ex), ex))
+    if (!PDFREPORTJOB_Step(run, STEP_CREATING, DocWeave_SystemTestCertificate__Create(&ghCertificate, &ex), ex))
         return false;
-    if (!Ok(run, STEP_CREATING,
+    if (!PDFREPORTJOB_Step(run, STEP_CREATING,
             DocWeave_SystemTestCertificate_CreateDocument(ghCertificate, "System Test Report", t.version, t.serial,
                                                           t.unitVersions, t.dateTime, t.pot, t.result, "",
                                                           t.signal, t.noise, t.ringdown, &rv, &ex),
@@ -144,28 +119,29 @@ static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, Run *
         return false;
 
     PROGRESSPANEL_UpdateProgress(0, STEP_ASCAN);
-    if (!Ok(run, STEP_ASCAN, DocWeave_SystemTestCertificate_RenderMigraDocument(ghCertificate, &rv, &ex), ex))
+    if (!PDFREPORTJOB_Step(run, STEP_ASCAN,
+                           DocWeave_SystemTestCertificate_RenderMigraDocument(ghCertificate, &rv, &ex), ex))
         return false;
     int cancelled = PROGRESSPANEL_GetUserCancelled();
     int32_t samples[SYSTEM_TEST_ASCAN_SAMPLES];
     for (int k = 0; k < SYSTEM_TEST_ASCAN_SAMPLES; k++)
         samples[k] = (int32_t)r.aucAScan[k];
-    if (!Ok(run, STEP_ASCAN,
+    if (!PDFREPORTJOB_Step(run, STEP_ASCAN,
             DocWeave_SystemTestCertificate_AddAScanGraph(ghCertificate, "System Test A-Scan",
                                                          (double)(uint32_t)r.iAScanRange, (double)r.iPotDiameter,
                                                          0, samples, SYSTEM_TEST_ASCAN_SAMPLES, &rv, &ex),
             ex))
         return cancelled != 0;
     // Made after a Cancel too; its failure then no longer matters.
-    bool logo = Ok(run, STEP_LOGO, DocWeave_SystemTestCertificate_AddReportLogoJPG(ghCertificate, logoPath, &rv, &ex),
-                   ex);
+    bool logo = PDFREPORTJOB_Step(
+        run, STEP_LOGO, DocWeave_SystemTestCertificate_AddReportLogoJPG(ghCertificate, logoPath, &rv, &ex), ex);
     if (cancelled)
         return true;
     if (!logo)
         return false;
     PROGRESSPANEL_UpdateProgress(0, STEP_FILE);
-    return Ok(run, STEP_FILE, DocWeave_SystemTestCertificate_GenerateFile(ghCertificate, run->path, 1, &rv, &ex),
-              ex);
+    return PDFREPORTJOB_Step(
+        run, STEP_FILE, DocWeave_SystemTestCertificate_GenerateFile(ghCertificate, run->path, 1, &rv, &ex), ex);
 }
 
 static int GenerateReport(const SystemTestRecord &r, const char *logoPath)
@@ -178,34 +154,21 @@ static int GenerateReport(const SystemTestRecord &r, const char *logoPath)
         std::snprintf(defaultName, sizeof defaultName, "SystemTest_%06ld_%s.pdf", (long)r.iSerialNumber, fileTime);
     else
         std::snprintf(defaultName, sizeof defaultName, "SystemTest_%06ld.pdf", (long)r.iSerialNumber);
-    char documents[FOLDERKIT_PATH_SIZE] = "";
-    if (FOLDERKIT_GetMyDocumentsPath(documents) != 0)
-        documents[0] = '\0';
-    char path[CHOSEN_PATH_SIZE] = "";
-    if (UI_FileSelectPopup(documents, defaultName, "*.pdf", "Save System Test Report", UI_FILE_BUTTON_SAVE, 0, 1,
-                           path, sizeof path) != UI_POPUP_SELECTED ||
-        path[0] == '\0')
-        return FMD_ERR__SUCCESS;
-    if (std::strlen(path) >= sizeof path - 1) {
-        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE,
-                        "The system test report could not be created: the file name is too long.");
-        return FMD_ERR__FILE_WRITE;
-    }
+    char path[PDFREPORTJOB_PATH_SIZE];
+    int chosen =
+        PDFREPORTJOB_ChooseFile(defaultName, "Save System Test Report", SYSTEMTESTREPORTPDF_POPUP_TITLE, kWhat, path);
+    if (chosen <= 0)
+        return chosen == 0 ? FMD_ERR__SUCCESS : FMD_ERR__FILE_WRITE;
 
     PROGRESSPANEL_DisplayPanel();
     PROGRESSPANEL_SetTitle("DocWeave");
-    Run run;
-    run.path = path;
+    PDFReportRun run = {path, nullptr, 0};
     bool ok = BuildAndWrite(r, logoPath, &run);
     DocWeave_ReleaseInstance(&ghCertificate);
     PROGRESSPANEL_RemovePanel();
     if (!ok) {
-        LogPrintf("SYSTEMTESTREPORTPDF_GenerateReportThread :: %s failed (%d) : %s", run.failedStep, run.status,
-                  path);
-        char text[1600];
-        std::snprintf(text, sizeof text, "The system test report could not be created:\r%s\r\r%s failed: %s.", path,
-                      run.failedStep, PDFDOCWEAVE_GetErrorString(run.status));
-        UI_MessagePopup(SYSTEMTESTREPORTPDF_POPUP_TITLE, text);
+        PDFREPORTJOB_ReportFailure(&run, SYSTEMTESTREPORTPDF_POPUP_TITLE, "SYSTEMTESTREPORTPDF_GenerateReportThread",
+                                   kWhat);
         return FMD_ERR__FILE_WRITE;
     }
     return FMD_ERR__SUCCESS;

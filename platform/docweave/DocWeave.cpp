@@ -188,6 +188,39 @@ QString docweave::plainText(const char *text)
 
 using docweave::plainText;
 
+// An A-scan graph of either report type: the marker is the flooded position
+// of a test or the pot diameter of a system test.
+static int makeGraph(const char *title, double range, double marker, const QString &markerLabel, int32_t inch,
+                     const int32_t *samples, int32_t sampleCount, docweave::Graph *graph)
+{
+    if (!title || !finiteNumber(range) || !finiteNumber(marker))
+        return DOCWEAVE_ERR_INVALID_ARGUMENT;
+    int status = takeSamples(samples, sampleCount, &graph->samples);
+    if (status != DOCWEAVE_OK)
+        return status;
+    graph->title = plainText(title);
+    graph->range = range;
+    graph->marker = marker;
+    graph->markerLabel = markerLabel;
+    graph->inch = inch;
+    return DOCWEAVE_OK;
+}
+
+// The logo of a created document of either type; the file is read outside the lock.
+static int addLogo(int instance, int type, const char *path)
+{
+    QImage logo;
+    int status = readLogo(path, &logo);
+    return withDocument(instance, type, [&](Document &d) {
+        if (d.stage == docweave::STAGE_EMPTY)
+            return (int)DOCWEAVE_ERR_ORDER;
+        if (status != DOCWEAVE_OK)
+            return status;
+        d.logo = logo;
+        return (int)DOCWEAVE_OK;
+    });
+}
+
 int DOCWEAVE_Load(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -417,17 +450,11 @@ int DOCWEAVE_SurveyReport_AddAScanGraph(int instance, int32_t testNumber, const 
                                         double floodedPosition, int32_t inch, const int32_t *samples,
                                         int32_t sampleCount)
 {
-    if (!title || !finiteNumber(horizontalRange) || !finiteNumber(floodedPosition))
-        return DOCWEAVE_ERR_INVALID_ARGUMENT;
     docweave::Graph graph;
-    int status = takeSamples(samples, sampleCount, &graph.samples);
+    int status = makeGraph(title, horizontalRange, floodedPosition, QStringLiteral("Flooded position"), inch, samples,
+                           sampleCount, &graph);
     if (status != DOCWEAVE_OK)
         return status;
-    graph.title = plainText(title);
-    graph.range = horizontalRange;
-    graph.marker = floodedPosition;
-    graph.markerLabel = QStringLiteral("Flooded position");
-    graph.inch = inch;
     return withDocument(instance, docweave::SURVEY_REPORT, [&](Document &d) {
         if (d.stage != docweave::STAGE_RENDERED || d.groups.empty() || d.groups.back().testNumber != testNumber)
             return (int)DOCWEAVE_ERR_ORDER;
@@ -438,16 +465,7 @@ int DOCWEAVE_SurveyReport_AddAScanGraph(int instance, int32_t testNumber, const 
 
 int DOCWEAVE_SurveyReport_AddReportLogoJPG(int instance, const char *path)
 {
-    QImage logo;
-    int status = readLogo(path, &logo);
-    return withDocument(instance, docweave::SURVEY_REPORT, [&](Document &d) {
-        if (d.stage == docweave::STAGE_EMPTY)
-            return (int)DOCWEAVE_ERR_ORDER;
-        if (status != DOCWEAVE_OK)
-            return status;
-        d.logo = logo;
-        return (int)DOCWEAVE_OK;
-    });
+    return addLogo(instance, docweave::SURVEY_REPORT, path);
 }
 
 int DOCWEAVE_SurveyReport_GenerateFile(int instance, const char *path, int32_t option)
@@ -494,17 +512,11 @@ int DOCWEAVE_SystemTestCertificate_AddAScanGraph(int instance, const char *title
                                                  double potDiameter, int32_t inch, const int32_t *samples,
                                                  int32_t sampleCount)
 {
-    if (!title || !finiteNumber(horizontalRange) || !finiteNumber(potDiameter))
-        return DOCWEAVE_ERR_INVALID_ARGUMENT;
     docweave::Graph graph;
-    int status = takeSamples(samples, sampleCount, &graph.samples);
+    int status = makeGraph(title, horizontalRange, potDiameter, QStringLiteral("Pot diameter"), inch, samples,
+                           sampleCount, &graph);
     if (status != DOCWEAVE_OK)
         return status;
-    graph.title = plainText(title);
-    graph.range = horizontalRange;
-    graph.marker = potDiameter;
-    graph.markerLabel = QStringLiteral("Pot diameter");
-    graph.inch = inch;
     return withDocument(instance, docweave::SYSTEM_TEST_CERTIFICATE, [&](Document &d) {
         if (d.stage != docweave::STAGE_RENDERED || d.haveGraph)
             return (int)DOCWEAVE_ERR_ORDER;
@@ -516,16 +528,7 @@ int DOCWEAVE_SystemTestCertificate_AddAScanGraph(int instance, const char *title
 
 int DOCWEAVE_SystemTestCertificate_AddReportLogoJPG(int instance, const char *path)
 {
-    QImage logo;
-    int status = readLogo(path, &logo);
-    return withDocument(instance, docweave::SYSTEM_TEST_CERTIFICATE, [&](Document &d) {
-        if (d.stage == docweave::STAGE_EMPTY)
-            return (int)DOCWEAVE_ERR_ORDER;
-        if (status != DOCWEAVE_OK)
-            return status;
-        d.logo = logo;
-        return (int)DOCWEAVE_OK;
-    });
+    return addLogo(instance, docweave::SYSTEM_TEST_CERTIFICATE, path);
 }
 
 int DOCWEAVE_SystemTestCertificate_GenerateFile(int instance, const char *path, int32_t option)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <stdio.h>
 #include <string.h>
@@ -19,7 +18,6 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
-#include "operation/FolderKit.h"
 #include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "operation/dialogs/OverrideTestResultPanel.h"
@@ -31,7 +29,6 @@
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "panels/SystemTestUI.h"
 #include "platform/lists/List.h"
 #include "platform/ui/UI.h"
@@ -40,8 +37,12 @@
 #include "surveys/LogDetailsPanelCallbacks.h"
 #include "surveys/Surveys.h"
 #include "support/DialogScript.h"
+#include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
+
+using support::Later;
+using support::MainMenuBar;
 
 namespace {
 
@@ -80,25 +81,9 @@ struct Responder {
     }
 };
 
-// Runs the action from a timer of its own: a step that opens a modal
-// dialog then leaves the road's timer free to run the next steps inside the
-// dialog's loop (a timer never fires again while its own handler runs).
-std::function<void()> later(std::function<void()> action)
-{
-    return [action] { QTimer::singleShot(0, action); };
-}
-
 int state()
 {
     return APPLOGIC_GetSystemState();
-}
-
-int menuBar()
-{
-    int bar = 0;
-    if (ghMainPanel > 0)
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
 }
 
 std::string text(int control)
@@ -186,11 +171,7 @@ void rescue()
 
 void runProgram()
 {
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
 }
 
 std::string logFile(const support::UserFolderSandbox &folder)
@@ -213,9 +194,9 @@ bool memberConfirmed()
 void addMemberSetupAndStart(support::DialogScript &road, const char *diameter, int memberType)
 {
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_TESTSETUP_FMD); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_TESTSETUP_FMD); }));
     road.when([] { return TestSetupPanel_GetPanelHandle() > 0; },
-              later([diameter, memberType] {
+              Later([diameter, memberType] {
                   int p = TestSetupPanel_GetPanelHandle();
                   UI_SimulateClick(p, TESTSETUPPANEL_RADIO_MM);
                   UI_SimulateTyping(p, TESTSETUPPANEL_NUMERIC_DIAMETER, diameter);
@@ -223,7 +204,7 @@ void addMemberSetupAndStart(support::DialogScript &road, const char *diameter, i
                   UI_SimulateCommit(p, TESTSETUPPANEL_RING_MEMBER_TYPE);
                   UI_SimulateClick(p, TESTSETUPPANEL_BUTTON_OK);
               }));
-    road.when(memberConfirmed, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    road.when(memberConfirmed, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
     // The new test is running (an earlier one may still read complete).
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
 }
@@ -255,22 +236,22 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
     road.rescue(rescue);
     // Connect > Auto-detect finds the unit on its port and connects.
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); }));
     // The sensor asks for calibration: Config > Probe position sensor calibration.
     road.when([] { return state() == FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING; },
               [&] {
                   probeLedWhileUncalibrated = attribute(MAINPANEL_LED_PROBE, UI_ATTR_ON_COLOR);
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_CALIBRATION); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_CALIBRATION); })();
               });
     road.when([] { return ProbePositionSensorCalibratePanel_GetPanelHandle() > 0; },
-              later([] {
+              Later([] {
                   UI_SimulateClick(ProbePositionSensorCalibratePanel_GetPanelHandle(), PPSCALPANEL_BUTTON_START);
               }));
     // No system test on record: Config > Start system test, then the monitor's Start.
     road.when([] { return state() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_SYSTEMTEST); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SYSTEMTEST); }));
     road.when([] { return SystemTestStart_GetPanelHandle() > 0; },
-              later([] { UI_SimulateClick(SystemTestStart_GetPanelHandle(), SYSTESTSTART_BUTTON_START); }));
+              Later([] { UI_SimulateClick(SystemTestStart_GetPanelHandle(), SYSTESTSTART_BUTTON_START); }));
     road.when(
         [] {
             int p = SystemTestMontorPanel_GetPanelHandle();
@@ -278,21 +259,22 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
             return p > 0 && UI_GetCtrlAttributeInt(p, SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed) == 0 &&
                    dimmed == 0;
         },
-        later([] { UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START); }));
+        Later([] { UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START); }));
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY && SYSTEMTEST_GetSystemTestStatus() == 3; },
               [&] {
                   afterSystemTest = readResultArea();
-                  UI_GetMenuBarAttributeInt(menuBar(), MENUBAR_CONNECT_CONNECT, UI_ATTR_CHECKED, &connectChecked);
-                  UI_GetMenuBarAttributeInt(menuBar(), MENUBAR_CONNECT_DISCONNECT, UI_ATTR_DIMMED, &disconnectDimmed);
+                  UI_GetMenuBarAttributeInt(MainMenuBar(), MENUBAR_CONNECT_CONNECT, UI_ATTR_CHECKED, &connectChecked);
+                  UI_GetMenuBarAttributeInt(MainMenuBar(), MENUBAR_CONNECT_DISCONNECT, UI_ATTR_DIMMED,
+                                            &disconnectDimmed);
               });
     // The default unit reads dry.
     addMemberSetupAndStart(road, "762", MEMBER_TYPE__VERTICAL);
     road.when(testEnded, [&] {
         afterTest = readResultArea();
-        later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_OVERRIDE); })();
+        Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_OVERRIDE); })();
     });
     road.when([] { return OverrideTestResultPanel_GetPanelHandle() > 0; },
-              later([] {
+              Later([] {
                   int p = OverrideTestResultPanel_GetPanelHandle();
                   UI_SimulateTyping(p, OVERRIDEPANEL_TEXTBOX_REASON, "Diver saw water");
                   UI_SimulateClick(p, OVERRIDEPANEL_BUTTON_OK);
@@ -302,10 +284,10 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
                           FMDTEST_Get()->iResult == FMD_RESULT__FLOODED_OVERRIDDEN; },
               [&] {
                   afterOverride = readResultArea();
-                  later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); })();
+                  Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); })();
               });
     road.when([] { return LOGDETAILSPANEL_GetPanelHandle() > 0; },
-              later([] {
+              Later([] {
                   int p = LOGDETAILSPANEL_GetPanelHandle();
                   UI_SimulateTyping(p, LOGPANEL_STRING_LOCATION, "North leg");
                   UI_SimulateTyping(p, LOGPANEL_STRING_POSITION, "Node 3");
@@ -317,7 +299,7 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
               [&] {
                   rowsAfterLog = gridRows();
                   logDimmedAfterLog = attribute(MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED);
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_SAVEAS); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_SAVEAS); })();
               });
     // Saved once the title names the file without "(not saved)"; then Disconnect.
     road.when(
@@ -325,20 +307,20 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
             titleAfterSave = title();
             return has(titleAfterSave, "north-leg.osf") && !has(titleAfterSave, "(not saved)");
         },
-        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); }));
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_DISCONNECT); }));
     // Disconnected: File > Open the saved survey again, then Exit.
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               [&] {
                   stateAfterDisconnect = state();
                   surveyBeforeOpen = SURVEY_Get();
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_OPEN); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_OPEN); })();
               });
     road.when([&] { return SURVEY_Get() != surveyBeforeOpen && SURVEY_Get() != nullptr &&
                            LIST_NumItems(SURVEY_Get()->hTestList) == 1; },
               [&] {
                   openedTests = gridRows();
                   titleAfterOpen = title();
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); })();
               });
 
     runProgram();
@@ -453,18 +435,7 @@ TEST_P(OperatorScenario, StartFMDTestShowsTheUnitsVerdict)
     ASSERT_TRUE(sim.start({"--calibrated", "--scenario", c.scenario, "--cycle-ms", "200"})) << sim.error();
 
     // A system test passed on this unit a minute ago.
-    {
-        FOLDERKIT_Init();
-        APPSETTINGS_Init();
-        SYSTEMTEST_ClearSystemTestResults();
-        SystemTestResultsMessage m;
-        memset(&m, 0, sizeof m);
-        m.iSize = 740;
-        m.iSerialNumber = 12345;
-        m.iResultCode = 3;
-        m.iPotDiameter = 325;
-        SYSTEMTEST_AddSysTestResults(&m);
-    }
+    support::StoreSystemTest(support::PassedSystemTest(12345));
     Responder popups;
     UI_SetPopupResponder(Responder::respond, &popups);
 
@@ -473,15 +444,15 @@ TEST_P(OperatorScenario, StartFMDTestShowsTheUnitsVerdict)
     support::DialogScript road(kRoadTimeoutMs);
     road.rescue(rescue);
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); }));
     addMemberSetupAndStart(road, "762", MEMBER_TYPE__HORIZONTAL);
     road.when(testEnded, [&] {
         shown = readResultArea();
         flags = (int)FMDTEST_Get()->uiFlags;
-        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); })();
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_DISCONNECT); })();
     });
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
     runProgram();
     UI_SetPopupResponder(nullptr, nullptr);

@@ -5,7 +5,6 @@
 // the worker has ended by the time the program returns.
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <stdio.h>
 #include <string.h>
@@ -18,22 +17,23 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
-#include "operation/FolderKit.h"
-#include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "operation/dialogs/TestSetupPanel.h"
 #include "panels/MainWindowDialogs.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "reports/ResultsOutput.h"
 #include "support/DialogScript.h"
 #include "support/PopupRecorder.h"
+#include "support/ProgramRoad.h"
 #include "support/PtyPort.h"
 #include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
+
+using support::Later;
+using support::MainMenuBar;
 
 namespace {
 
@@ -45,28 +45,12 @@ int state()
     return APPLOGIC_GetSystemState();
 }
 
-int menuBar()
-{
-    int bar = 0;
-    if (ghMainPanel > 0)
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
-}
-
-// A step that opens a modal dialog runs from a timer of its own, so the
-// road's timer stays free to act inside the dialog's loop.
-std::function<void()> later(std::function<void()> action)
-{
-    return [action] { QTimer::singleShot(0, action); };
-}
-
 // Settings and the system test an earlier session on this unit left: the
 // link on the simulator's port, the output on the second port with the
 // serial number and a 1 s reset line.
 void storeEarlierSession(int simCom)
 {
-    FOLDERKIT_Init();
-    APPSETTINGS_Init();
+    support::StoreSystemTest(support::PassedSystemTest(kSimSerial));
     APPSETTINGS_SetDefaultValues();
     APPSETTINGS_SetSubseaConnectionSettings(simCom, 115200, 11);
     ResultsOutputSettings &o = gAppSettings.ResultsOutput;
@@ -75,15 +59,6 @@ void storeEarlierSession(int simCom)
     o.iSerialNumberSwitch = 1;
     o.iResetDelay = 1;
     ASSERT_EQ(0, APPSETTINGS_SaveApplicationSettings());
-
-    SYSTEMTEST_ClearSystemTestResults();
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof m);
-    m.iSize = 740;
-    m.iSerialNumber = kSimSerial;
-    m.iResultCode = 3;
-    m.iPotDiameter = 325;
-    SYSTEMTEST_AddSysTestResults(&m);
 }
 
 } // namespace
@@ -111,12 +86,12 @@ TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               [&] {
                   heartbeatWhileRunning = RESULTSOUTPUT_GetHeartbeat();
-                  UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_CONNECT);
+                  UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_CONNECT);
               });
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_TESTSETUP_FMD); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_TESTSETUP_FMD); }));
     road.when([] { return TestSetupPanel_GetPanelHandle() > 0; },
-              later([] {
+              Later([] {
                   int p = TestSetupPanel_GetPanelHandle();
                   UI_SimulateClick(p, TESTSETUPPANEL_RADIO_MM);
                   UI_SimulateTyping(p, TESTSETUPPANEL_NUMERIC_DIAMETER, "762");
@@ -125,7 +100,7 @@ TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
                   UI_SimulateClick(p, TESTSETUPPANEL_BUTTON_OK);
               }));
     road.when([] { return TestSetupPanel_GetPanelHandle() <= 0 && (gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET); },
-              later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+              Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
     // The test's line, then its reset line, as the far end reads them.
     road.when(
         [&] {
@@ -149,13 +124,9 @@ TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
             received += output.read(256, 0);
             return received.find('\n') != std::string::npos;
         },
-        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); }));
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
     for (const support::RecordedPopup &p : popups.all())
         printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
     ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <stdio.h>
 #include <string.h>
@@ -20,13 +19,10 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
-#include "operation/FolderKit.h"
-#include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowSurveyDialogs.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
@@ -34,8 +30,12 @@
 #include "surveys/Surveys.h"
 #include "surveys/WorkPackageImportPanel.h"
 #include "support/DialogScript.h"
+#include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
+
+using support::Later;
+using support::MainMenuBar;
 
 namespace {
 
@@ -59,22 +59,9 @@ struct Responder {
     }
 };
 
-std::function<void()> later(std::function<void()> action)
-{
-    return [action] { QTimer::singleShot(0, action); };
-}
-
 int state()
 {
     return APPLOGIC_GetSystemState();
-}
-
-int menuBar()
-{
-    int bar = 0;
-    if (ghMainPanel > 0)
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
 }
 
 std::string title()
@@ -168,16 +155,7 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
     std::ofstream(plan, std::ios::binary) << planFile();
 
     // A system test passed on this unit a minute ago.
-    FOLDERKIT_Init();
-    APPSETTINGS_Init();
-    SYSTEMTEST_ClearSystemTestResults();
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof m);
-    m.iSize = 740;
-    m.iSerialNumber = 12345;
-    m.iResultCode = 3;
-    m.iPotDiameter = 325;
-    SYSTEMTEST_AddSysTestResults(&m);
+    support::StoreSystemTest(support::PassedSystemTest(12345));
 
     Responder popups;
     popups.filePath = (scratch.path() + "/north-jacket.osf").toStdString();
@@ -192,9 +170,9 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
     support::DialogScript road(kRoadTimeoutMs);
     road.rescue(rescue);
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_IMPORT); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              later([plan] {
+              Later([plan] {
                   int p = WORKPACKAGEIMPORT_GetPanelHandle();
                   UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
                   UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
@@ -205,14 +183,14 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
                   importedGrid = gridImage();
                   typeAfterImport = SURVEYS_GetSurveyType();
                   autoLogAfterImport = (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0;
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); })();
               });
     for (int point = 1; point <= 5; point++) {
-        road.when(readyToStart, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+        road.when(readyToStart, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
         road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
-        road.when(testEnded, later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); }));
+        road.when(testEnded, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST); }));
         road.when([] { return LOGDETAILSPANEL_GetPanelHandle() > 0; },
-                  later([] { UI_SimulateClick(LOGDETAILSPANEL_GetPanelHandle(), LOGPANEL_BUTTON_OK); }));
+                  Later([] { UI_SimulateClick(LOGDETAILSPANEL_GetPanelHandle(), LOGPANEL_BUTTON_OK); }));
         road.when([] { return LOGDETAILSPANEL_GetPanelHandle() <= 0 && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED); },
                   [&] {
                       std::vector<int> results;
@@ -225,7 +203,7 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
         testedGrid = gridImage();
         cursorAtEnd = *SURVEYS_InsertCursor_Get();
         endOfWorkPackage = SURVEY_Get()->iEndOfWorkPackage;
-        later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_SAVEAS); })();
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_SAVEAS); })();
     });
     road.when(
         [&] {
@@ -235,21 +213,17 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
         [&] {
             savedGrid = gridImage();
             beforeOpen = SURVEY_Get();
-            later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_OPEN); })();
+            Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_OPEN); })();
         });
     road.when([&] { return !SURVEYS_IsBusy() && SURVEY_Get() != beforeOpen && SURVEY_Get() && SURVEYS_NumberOfTestResults() == 5; },
               [&] {
                   reopenedGrid = gridImage();
-                  later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_DISCONNECT); })();
+                  Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_DISCONNECT); })();
               });
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_EXIT); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
     UI_SetPopupResponder(nullptr, nullptr);
     for (const std::string &p : popups.popups)
         printf("pop-up %s\n", p.c_str());

@@ -12,6 +12,7 @@
 #include "platform/utility/Utility.h"
 #include "reports/ReportProgressPanel.h"
 #include "support/PopupRecorder.h"
+#include "support/ReportSamples.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
@@ -530,21 +531,6 @@ TEST_F(ReportExcel, WithoutASpreadsheetProgramTheOperatorIsToldWhereTheWorkbookI
     EXPECT_TRUE(support::readXlsx(path).ok);
 }
 
-// Waits, processing the main thread's events, until the report slot is free again.
-bool WaitForReportJob(double seconds)
-{
-    double end = UTIL_Timer() + seconds;
-    while (UTIL_Timer() < end) {
-        if (PROGRESSPANEL_ClaimReportJob() == 0) {
-            PROGRESSPANEL_ReleaseReportJob();
-            return true;
-        }
-        UI_ProcessSystemEvents();
-        UTIL_Delay(0.005);
-    }
-    return false;
-}
-
 // Holds the job at its first cell until the test lets it go on.
 struct Gate {
     std::atomic<int> reached{0};
@@ -606,7 +592,7 @@ TEST_F(ReportExcel, TheMenuRunsTheJobOnACopyTakenWhenItStartsAndRefusesASecond)
     std::snprintf(header.acTitle, sizeof header.acTitle, "Replaced");
     ASSERT_EQ(SURVEYS_Create(&header), 0);
     gate.open = 1;
-    ASSERT_TRUE(WaitForReportJob(240));
+    ASSERT_TRUE(reporttest::WaitForReportJob(240));
     EXCELRPT_SetCellObserver(nullptr, nullptr);
 
     QStringList files = folder.entryList(nameFilter, QDir::Files);

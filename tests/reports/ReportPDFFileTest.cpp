@@ -22,12 +22,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace reporttest;
@@ -235,18 +233,7 @@ TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
     ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &later, LIST_END), LIST_OK);
     std::snprintf(SURVEY_Get()->acTitle, sizeof SURVEY_Get()->acTitle, "%s", "Renamed meanwhile");
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    bool done = false;
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-        UI_ProcessSystemEvents();
-        if (PROGRESSPANEL_ClaimReportJob() == 0) {
-            PROGRESSPANEL_ReleaseReportJob();
-            done = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ASSERT_TRUE(done) << "the job did not end";
+    ASSERT_TRUE(WaitForReportJob(120)) << "the job did not end";
     std::string text = PdfText(target);
     EXPECT_NE(text.find("North Jacket Survey"), std::string::npos);
     EXPECT_EQ(text.find("Renamed meanwhile"), std::string::npos);

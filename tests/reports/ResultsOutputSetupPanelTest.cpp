@@ -113,28 +113,8 @@ protected:
         *block = record.ResultsOutput;
         return true;
     }
-    std::string readLine(int timeoutMs = 10000)
-    {
-        std::string got;
-        support::WaitForMain(
-            [&] {
-                got += pty.read(1, 1);
-                return !got.empty() && got.back() == '\n';
-            },
-            timeoutMs);
-        return got;
-    }
-    std::string quietFor(int ms)
-    {
-        std::string got;
-        support::WaitForMain(
-            [&] {
-                got += pty.read(256, 1);
-                return false;
-            },
-            ms);
-        return got;
-    }
+    std::string readLine(int timeoutMs = 10000) { return support::ReadLineAtFarEnd(pty, timeoutMs); }
+    std::string quietFor(int ms) { return support::ReadAllAtFarEnd(pty, ms); }
 
     support::UserFolderSandbox sandbox;
     std::string mPorts;

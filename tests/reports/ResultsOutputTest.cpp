@@ -290,27 +290,10 @@ protected:
     // time is up), while the main thread's timers run.
     std::string readLine(int timeoutMs = 10000, char terminator = '\n')
     {
-        std::string got;
-        support::WaitForMain(
-            [&] {
-                got += pty.read(1, 1);
-                return !got.empty() && got.back() == terminator;
-            },
-            timeoutMs);
-        return got;
+        return support::ReadLineAtFarEnd(pty, timeoutMs, terminator);
     }
     // Everything that arrives within the time (a check that nothing does).
-    std::string quietFor(int ms)
-    {
-        std::string got;
-        support::WaitForMain(
-            [&] {
-                got += pty.read(256, 1);
-                return false;
-            },
-            ms);
-        return got;
-    }
+    std::string quietFor(int ms) { return support::ReadAllAtFarEnd(pty, ms); }
     int timerAttr(int attribute)
     {
         int v = -1;

@@ -19,10 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace reporttest;
@@ -273,18 +271,7 @@ TEST_F(Certificate, TheMenuRoadRunsOnACopyAndARunningReportRefusesASecond)
     gAppSettings.Report.iUseCustomLogo = 0; // the default logo beside the program
     PopupRecorder popups(UI_POPUP_SELECTED, target);
     ASSERT_EQ(SYSTEMTESTREPORTPDF_StartReportJob(), 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool done = false;
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-        UI_ProcessSystemEvents();
-        if (PROGRESSPANEL_ClaimReportJob() == 0) {
-            PROGRESSPANEL_ReleaseReportJob();
-            done = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(WaitForReportJob(60));
     for (const auto &p : popups.all())
         EXPECT_EQ(p.kind, UI_POPUP_FILE_SELECT) << p.title << ": " << p.message;
     EXPECT_NE(PdfText(target).find("000000"), std::string::npos);

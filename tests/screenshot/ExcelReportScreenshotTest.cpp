@@ -9,15 +9,12 @@
 // screen.png, progress.png and the workbook.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -35,15 +32,17 @@
 #include "operation/TextStrings.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "platform/excelreport/ExcelReport.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "reports/ReportProgressPanel.h"
 #include "support/PopupRecorder.h"
+#include "support/ProgramRoad.h"
+#include "support/ReportSamples.h"
 #include "support/SimProcess.h"
 #include "support/XlsxReader.h"
 #include "surveys/Surveys.h"
+#include "ScreenshotSupport.h"
 
 namespace {
 
@@ -61,14 +60,6 @@ void holdAtSecondRow(int, const char *cellRef, const char *, void *)
         while (!gRelease && wait.elapsed() < 60000)
             QThread::msleep(5);
     }
-}
-
-QWidget *topLevel(const QString &title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
-            return w;
-    return nullptr;
 }
 
 struct Driver {
@@ -92,12 +83,6 @@ struct Driver {
         step = DONE;
         giExitApp = 1;
     }
-    int menuBar() const
-    {
-        int bar = 0;
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-        return bar;
-    }
     void tick()
     {
         if (step == DONE)
@@ -111,7 +96,7 @@ struct Driver {
         switch (step) {
         case CONNECT:
             if (ghMainPanel > 0 && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION) {
-                UI_SimulateMenuItem(menuBar(), kMenuAutoDetect);
+                UI_SimulateMenuItem(support::MainMenuBar(), kMenuAutoDetect);
                 next(WAIT_READY);
             }
             break;
@@ -124,12 +109,7 @@ struct Driver {
             // The unit takes a moment after a test before it takes the next.
             if (++ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY))
                 return;
-            gAppSettings.iMemberDiameter = 457 + 100 * tests;
-            gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
-            gAppSettings.iDisplayUnits = UNITS__MM;
-            gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-            MAINPANEL_UpdateFMDTestSettings();
-            UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+            screenshot::startFMDTest(457 + 100 * tests);
             next(WAIT_RESULT);
             break;
         case WAIT_RESULT:
@@ -146,17 +126,17 @@ struct Driver {
         case REPORT:
             if (++ticks < 10) // let the grid show the logged tests
                 return;
-            UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_REPORT_EXCEL);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_EXCEL);
             next(WAIT_HELD);
             break;
         case WAIT_HELD:
-            if (gHeld && topLevel(QStringLiteral("Report")))
+            if (gHeld && screenshot::windowNamed("Report"))
                 next(SETTLE);
             break;
         case SETTLE:
             if (++ticks < 25)
                 return;
-            if (QWidget *popup = topLevel(QStringLiteral("Report")))
+            if (QWidget *popup = screenshot::windowNamed("Report"))
                 popup->grab().save(QString::fromStdString(folder + "/progress.png"), "PNG");
             if (QScreen *screen = QGuiApplication::primaryScreen())
                 screen->grabWindow(0).save(QString::fromStdString(folder + "/screen.png"), "PNG");
@@ -164,8 +144,7 @@ struct Driver {
             next(WAIT_JOB);
             break;
         case WAIT_JOB:
-            if (PROGRESSPANEL_ClaimReportJob() == 0) {
-                PROGRESSPANEL_ReleaseReportJob();
+            if (reporttest::ReportSlotFree()) {
                 step = DONE;
                 giExitApp = 1;
             }
@@ -192,16 +171,7 @@ TEST(ExcelReportScreenshot, FileExcelSurveyReportFromTheRunningProgram)
     Driver driver;
     driver.folder = target;
     driver.clock.start();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&driver]() { driver.tick(); });
-    timer.start(20);
-
-    char program[] = "orvfmd", demo[] = "demo";
-    char *argv[] = {program, demo, nullptr};
-    MAIN_ParseCommandLine(2, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
-    timer.stop();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }, {"demo"}));
     EXCELRPT_SetCellObserver(nullptr, nullptr);
     unsetenv("ORVFMD_EXCEL_NO_LAUNCH");
 

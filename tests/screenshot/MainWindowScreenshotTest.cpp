@@ -9,13 +9,10 @@
 // the member size, so both markers show).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPixmap>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <stdlib.h>
@@ -30,14 +27,12 @@
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
-#include "operation/FolderKit.h"
 #include "operation/MainWindow.h"
-#include "operation/SystemTest.h"
 #include "operation/TextStrings.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
+#include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
 #include "ScreenshotSupport.h"
 
@@ -62,14 +57,6 @@ std::vector<std::string> simOptions()
         options.push_back(name);
     }
     return options;
-}
-
-QWidget *mainWindowWidget()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral(MAIN_APP_SHORT_NAME)))
-            return w;
-    return nullptr;
 }
 
 // Drives the road from inside the program's own main loop.
@@ -109,8 +96,7 @@ struct Driver {
         case CONNECT: {
             if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
                 return;
-            int menuBar = 0;
-            UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &menuBar);
+            int menuBar = support::MainMenuBar();
             if (menuBar > 0) {
                 // Connect > Auto-detect finds the unit, stores its port and connects.
                 UI_SimulateMenuItem(menuBar, kMenuAutoDetect);
@@ -129,13 +115,7 @@ struct Driver {
                 fail("not ready 20 s after the connect; state " + std::to_string(APPLOGIC_GetSystemState()));
             break;
         case START:
-            // The member as the operator confirmed it in the test set-up.
-            gAppSettings.iMemberDiameter = 762;
-            gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
-            gAppSettings.iDisplayUnits = UNITS__MM;
-            gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-            MAINPANEL_UpdateFMDTestSettings();
-            UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+            screenshot::startFMDTest(762);
             next(WAIT_RESULT);
             break;
         case WAIT_RESULT:
@@ -157,10 +137,9 @@ struct Driver {
                 cycleText = text;
                 UI_GetCtrlValInt(ghMainPanel, MAINPANEL_LED_RESULT, &resultLed);
             }
-            if (QWidget *w = mainWindowWidget()) {
+            if (QWidget *w = screenshot::windowTitled(MAIN_APP_SHORT_NAME)) {
                 title = w->windowTitle().toStdString();
-                QPixmap pixmap = w->grab();
-                saved = !pixmap.isNull() && pixmap.save(QString::fromStdString(picture), "PNG");
+                saved = screenshot::savePicture(w, picture);
             }
             if (!saved)
                 failure = "the main window could not be saved to " + picture;
@@ -188,16 +167,7 @@ TEST(MainWindowScreenshot, OneFMDTestAgainstTheSimulator)
     Driver driver;
     driver.picture = picture;
     driver.clock.start();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&driver]() { driver.tick(); });
-    timer.start(20);
-
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
-    timer.stop();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
     UI_SetPopupResponder(nullptr, nullptr);
 
     for (const std::string &p : gPopups)

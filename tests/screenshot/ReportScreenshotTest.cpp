@@ -9,11 +9,8 @@
 // virtual X display).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <stdlib.h>
@@ -26,18 +23,18 @@
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
-#include "operation/FolderKit.h"
 #include "operation/SystemTest.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowReportDialogs.h"
-#include "panels/PanelFiles.h"
 #include "platform/lists/List.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "reports/ReportProgressPanel.h"
 #include "reports/ReportSetupPanel.h"
 #include "support/ReportSamples.h"
+#include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
+#include "ScreenshotSupport.h"
 
 namespace {
 
@@ -61,42 +58,17 @@ int answerPopup(const UIPopupRequest *request, char *textOut, size_t textOutSize
     return request->kind == UI_POPUP_GENERIC ? 1 : 0;
 }
 
+// The certificate's system test: a shorter ringdown and the sample A-scan.
 void storePassedSystemTest()
 {
-    FOLDERKIT_Init();
-    APPSETTINGS_Init();
-    SYSTEMTEST_ClearSystemTestResults();
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof m);
-    m.iSize = 740;
-    m.iSerialNumber = kSimSerial;
-    m.iResultCode = 3;
-    m.iPotDiameter = 325;
-    m.iGain = 24;
-    m.iSignal = 80;
-    m.iNoise = 3;
+    SystemTestResultsMessage m = screenshot::passedSystemTest(kSimSerial);
     m.iRingdown = 850;
-    m.iAScanRange = 400;
     SystemTestRecord sample = reporttest::SampleSystemTest();
     memcpy(m.aucAScan, sample.aucAScan, sizeof m.aucAScan);
-    SYSTEMTEST_AddSysTestResults(&m);
+    support::StoreSystemTest(m);
 }
 
-QWidget *window(const char *title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title))
-            return w;
-    return nullptr;
-}
-
-bool reportSlotFree()
-{
-    if (PROGRESSPANEL_ClaimReportJob() != 0)
-        return false;
-    PROGRESSPANEL_ReleaseReportJob();
-    return true;
-}
+using screenshot::windowNamed;
 
 struct Driver {
     enum Step { CONNECT, WAIT_READY, SETUP, CHOOSE, SETUP_OK, PDF, WAIT_PDF, CERTIFICATE, WAIT_CERTIFICATE, DONE };
@@ -108,12 +80,6 @@ struct Driver {
     std::vector<std::string> pictures;
     bool sawProgress = false;
 
-    int menuBar() const
-    {
-        int bar = 0;
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-        return bar;
-    }
     void next(Step s)
     {
         step = s;
@@ -129,7 +95,7 @@ struct Driver {
     void grab(QWidget *w, const char *name)
     {
         std::string path = gFolder + "/" + name + ".png";
-        if (w && w->grab().save(QString::fromStdString(path), "PNG"))
+        if (screenshot::savePicture(w, path))
             pictures.push_back(path);
         else
             fail(std::string("no picture of ") + name);
@@ -148,7 +114,7 @@ struct Driver {
         case CONNECT:
             if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
                 return;
-            UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
             next(WAIT_READY);
             break;
         case WAIT_READY:
@@ -169,13 +135,13 @@ struct Driver {
             }
             break;
         case SETUP:
-            UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_REPORT);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONFIG_REPORT);
             next(CHOOSE);
             break;
         case CHOOSE:
             if (ticks < 5)
                 return;
-            grab(window("Report Setup"), "report-setup-default");
+            grab(windowNamed("Report Setup"), "report-setup-default");
             gNextFile = reporttest::DefaultLogoPath();
             UI_SimulateClick(ReportSetup_GetPanelHandle(), REPORTSETUPPANEL_BUTTON_CHOOSE_LOGO);
             next(SETUP_OK);
@@ -183,33 +149,32 @@ struct Driver {
         case SETUP_OK:
             if (ticks < 5)
                 return;
-            grab(window("Report Setup"), "report-setup-custom");
+            grab(windowNamed("Report Setup"), "report-setup-custom");
             UI_SimulateClick(ReportSetup_GetPanelHandle(), REPORTSETUPPANEL_BUTTON_OK);
             next(PDF);
             break;
         case PDF:
             gNextFile = gFolder + "/survey-report.pdf";
-            UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_REPORT_PDF);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_PDF);
             next(WAIT_PDF);
             break;
         case WAIT_PDF:
-            if (!sawProgress && PROGRESSPANEL_GetPanel() > 0 && window("DocWeave")) {
+            if (!sawProgress && PROGRESSPANEL_GetPanel() > 0 && windowNamed("DocWeave")) {
                 sawProgress = true;
-                grab(window("DocWeave"), "progress");
+                grab(windowNamed("DocWeave"), "progress");
             }
-            if (ticks > 5 && reportSlotFree())
+            if (ticks > 5 && reporttest::ReportSlotFree())
                 next(CERTIFICATE);
             break;
         case CERTIFICATE:
             gNextFile = gFolder + "/certificate.pdf";
-            UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_CERTIFICATE);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONFIG_CERTIFICATE);
             next(WAIT_CERTIFICATE);
             break;
         case WAIT_CERTIFICATE:
-            if (ticks > 5 && reportSlotFree()) {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral(MAIN_APP_SHORT_NAME)))
-                        grab(w, "mainwindow");
+            if (ticks > 5 && reporttest::ReportSlotFree()) {
+                if (QWidget *w = screenshot::windowTitled(MAIN_APP_SHORT_NAME))
+                    grab(w, "mainwindow");
                 step = DONE;
                 giExitApp = 1;
             }
@@ -236,16 +201,7 @@ TEST(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
 
     Driver driver;
     driver.clock.start();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&driver]() { driver.tick(); });
-    timer.start(20);
-
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
-    timer.stop();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
     UI_SetPopupResponder(nullptr, nullptr);
 
     for (const std::string &p : gPopups)

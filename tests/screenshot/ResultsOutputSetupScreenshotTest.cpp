@@ -7,10 +7,6 @@
 // that path as results-output-setup-disabled.png and -enabled.png.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPixmap>
-#include <QTimer>
-#include <QWidget>
 
 #include <stdlib.h>
 
@@ -21,39 +17,25 @@
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
 #include "panels/MainWindowMenu.h"
-#include "panels/PanelFiles.h"
 #include "panels/ResultsOutputUI.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "reports/ResultsOutputSetupPanel.h"
 #include "support/DialogScript.h"
+#include "support/ProgramRoad.h"
 #include "support/PtyPort.h"
 #include "support/UserFolderSandbox.h"
+#include "ScreenshotSupport.h"
+
+using support::MainMenuBar;
 
 namespace {
 
 const int kTriedCom = 32;
 
-QWidget *windowTitled(const char *title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title))
-            return w;
-    return nullptr;
-}
-
 bool grab(const char *title, const std::string &path)
 {
-    QWidget *w = windowTitled(title);
-    return w && w->grab().save(QString::fromStdString(path), "PNG");
-}
-
-int menuBar()
-{
-    int bar = 0;
-    if (ghMainPanel > 0)
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
+    return screenshot::savePicture(screenshot::windowNamed(title), path);
 }
 
 } // namespace
@@ -82,8 +64,8 @@ TEST(ResultsOutputSetupScreenshot, DisabledThenEnabled)
     int settle = 0;
     support::DialogScript road(30000);
     road.rescue([] { giExitApp = 1; });
-    road.when([] { return ghMainPanel > 0 && menuBar() > 0; },
-              [] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_RESULTS_OUTPUT); });
+    road.when([] { return ghMainPanel > 0 && MainMenuBar() > 0; },
+              [] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_RESULTS_OUTPUT); });
     road.when([&] { return ResultsOutputSetup_GetPanelHandle() > 0 && ++settle > 10; },
               [&] {
                   savedDisabled = grab("Results Output Setup", disabled);
@@ -104,11 +86,7 @@ TEST(ResultsOutputSetupScreenshot, DisabledThenEnabled)
                   giExitApp = 1;
               });
 
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
     ASSERT_TRUE(road.finished());
     EXPECT_TRUE(savedDisabled) << disabled;
     EXPECT_TRUE(savedEnabled) << enabled;

@@ -3,36 +3,37 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
-#include <string.h>
-
+#include "operation/AppLogic.h"
+#include "operation/AppMain.h"
 #include "operation/AppSettings.h"
-#include "operation/FolderKit.h"
-#include "operation/SystemTest.h"
+#include "operation/MainWindow.h"
+#include "operation/TextStrings.h"
+#include "panels/MainWindowUI.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "support/ProgramRoad.h"
 
 namespace screenshot {
 
 std::vector<std::string> gPopups;
 
-void storePassedSystemTest(int serialNumber)
+SystemTestResultsMessage passedSystemTest(int serialNumber)
 {
-    FOLDERKIT_Init();
-    APPSETTINGS_Init();
-    SYSTEMTEST_ClearSystemTestResults();
-    SystemTestResultsMessage m;
-    memset(&m, 0, sizeof m);
-    m.iSize = 740;
-    m.iSerialNumber = serialNumber;
-    m.iResultCode = 3;
-    m.iPotDiameter = 325;
+    SystemTestResultsMessage m = support::PassedSystemTest(serialNumber);
     m.iGain = 24;
     m.iSignal = 80;
     m.iNoise = 3;
     m.iRingdown = 9000;
     m.iAScanRange = 400;
-    SYSTEMTEST_AddSysTestResults(&m);
+    return m;
+}
+
+void storePassedSystemTest(int serialNumber)
+{
+    support::StoreSystemTest(passedSystemTest(serialNumber));
 }
 
 int answerPopup(const UIPopupRequest *request, char *textOut, size_t textOutSize, void *)
@@ -52,12 +53,40 @@ QWidget *windowTitled(const char *prefix)
     return nullptr;
 }
 
+QWidget *windowNamed(const char *title)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title))
+            return w;
+    return nullptr;
+}
+
 bool savePicture(QWidget *window, const std::string &path)
 {
     if (!window)
         return false;
     QPixmap pixmap = window->grab();
     return !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
+}
+
+void startFMDTest(int diameterMm)
+{
+    gAppSettings.iMemberDiameter = diameterMm;
+    gAppSettings.iMemberType = MEMBER_TYPE__VERTICAL;
+    gAppSettings.iDisplayUnits = UNITS__MM;
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    MAINPANEL_UpdateFMDTestSettings();
+    UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST);
+}
+
+int runProgramTicking(const std::function<void()> &tick, const std::vector<std::string> &arguments)
+{
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, tick);
+    timer.start(20);
+    int result = support::RunProgram(arguments);
+    timer.stop();
+    return result;
 }
 
 } // namespace screenshot

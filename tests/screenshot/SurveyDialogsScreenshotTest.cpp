@@ -9,10 +9,7 @@
 // display).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPixmap>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <stdio.h>
@@ -26,7 +23,6 @@
 #include "operation/AppMain.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowSurveyDialogs.h"
-#include "panels/PanelFiles.h"
 #include "panels/ResultsOutputUI.h"
 #include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
@@ -36,36 +32,27 @@
 #include "surveys/Surveys.h"
 #include "surveys/WorkPackageImportPanel.h"
 #include "support/DialogScript.h"
+#include "support/ProgramRoad.h"
 #include "support/UserFolderSandbox.h"
+#include "ScreenshotSupport.h"
+
+using support::Later;
+using support::MainMenuBar;
 
 namespace {
-
-std::function<void()> later(std::function<void()> action)
-{
-    return [action] { QTimer::singleShot(0, action); };
-}
-
-int menuBar()
-{
-    int bar = 0;
-    if (ghMainPanel > 0)
-        UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
-}
 
 // Saves the visible window whose title starts with title.
 bool grab(const char *title, const std::string &path)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(title))) {
-            QPixmap pixmap = w->grab();
-            bool saved = !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
-            printf("%s \"%s\" %d x %d -> %s\n", saved ? "saved" : "NOT saved", w->windowTitle().toUtf8().constData(),
-                   pixmap.width(), pixmap.height(), path.c_str());
-            return saved;
-        }
-    printf("no window \"%s\"\n", title);
-    return false;
+    QWidget *w = screenshot::windowTitled(title);
+    if (!w) {
+        printf("no window \"%s\"\n", title);
+        return false;
+    }
+    bool saved = screenshot::savePicture(w, path);
+    printf("%s \"%s\" %d x %d -> %s\n", saved ? "saved" : "NOT saved", w->windowTitle().toUtf8().constData(),
+           w->width(), w->height(), path.c_str());
+    return saved;
 }
 
 int answer(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *)
@@ -109,8 +96,8 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
                 UI_SimulatePanelClose(p);
         giExitApp = 1;
     });
-    road.when([] { return ghMainPanel > 0 && menuBar() > 0; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_IMPORT); }));
+    road.when([] { return ghMainPanel > 0 && MainMenuBar() > 0; },
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
               [plan] {
                   int p = WORKPACKAGEIMPORT_GetPanelHandle();
@@ -118,43 +105,39 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
                   UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
               });
     road.then([&] { take("Import Work Package", "workpackage-import.png"); });
-    road.then(later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
+    road.then(Later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; },
               [&] { take(MAIN_APP_SHORT_NAME, "mainwindow-workpackage.png"); });
-    road.then(later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_DETAILS); }));
+    road.then(Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_DETAILS); }));
     road.when([] { return SDC_GetPanelHandle() > 0; }, [&] { take("Survey Details", "survey-details-workpackage.png"); });
-    road.then(later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
+    road.then(Later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
     road.when([] { return SDC_GetPanelHandle() <= 0; },
-              later([] { UI_SimulateMenuItem(menuBar(), MENUBAR_VIEW_COLUMNS); }));
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_VIEW_COLUMNS); }));
     road.when([] { return SURVEYGRIDCOLUMNSELECT_GetPanelHandle() > 0; },
               [&] {
                   UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_CHECK_PREP);
                   take("Survey Grid Columns", "grid-columns.png");
               });
-    road.then(later([] { UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_BUTTON_CANCEL); }));
+    road.then(Later([] { UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_BUTTON_CANCEL); }));
     // File > New: the work package is unsaved, Esc on the question keeps
     // it; so the survey is marked saved first (the picture is of the dialog).
     road.when([] { return SURVEYGRIDCOLUMNSELECT_GetPanelHandle() <= 0; },
-              later([] {
+              Later([] {
                   SURVEY_Get()->iUnsaved = 0;
-                  UI_SimulateMenuItem(menuBar(), MENUBAR_FILE_NEW);
+                  UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_NEW);
               }));
     road.when([] { return SDC_GetPanelHandle() > 0; },
               [&] {
                   UI_SimulateTyping(SDC_GetPanelHandle(), SURVEYPANEL_STRING_CLIENT, "Operator Energy Ltd");
                   take("Survey Details", "survey-details-free.png");
               });
-    road.then(later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
+    road.then(Later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
     road.when([] { return SDC_GetPanelHandle() <= 0; }, [] {
         SURVEY_Get()->iUnsaved = 0;
         giExitApp = 1;
     });
 
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
     UI_SetPopupResponder(nullptr, nullptr);
     ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
     EXPECT_EQ(saved.size(), 5u);

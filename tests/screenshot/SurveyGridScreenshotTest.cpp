@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,21 +23,14 @@
 #include "operation/AppMain.h"
 #include "operation/FMDTest.h"
 #include "operation/TextStrings.h"
-#include "panels/PanelFiles.h"
 #include "platform/ui/UI.h"
+#include "support/ProgramRoad.h"
 #include "support/UserFolderSandbox.h"
 #include "surveys/SurveyGrid.h"
 #include "surveys/Surveys.h"
+#include "ScreenshotSupport.h"
 
 namespace {
-
-QWidget *mainWindowWidget()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle().startsWith(QStringLiteral(MAIN_APP_SHORT_NAME)))
-            return w;
-    return nullptr;
-}
 
 FMDTestRecord loggedTest(int n, int result, uint32_t sizeMm, bool inch, int memberType, const char *position,
                          const char *notes)
@@ -95,12 +87,6 @@ void fillSurvey()
     SURVEYGRID_UpdateInfoMessage(SURVEY_Get());
 }
 
-bool save(QWidget *w, const std::string &path)
-{
-    QPixmap pixmap = w->grab();
-    return !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
-}
-
 // The next message box that comes up is saved to path and answered with Esc.
 void saveAndEscapeNextBox(const std::string &path, std::vector<std::string> *saved)
 {
@@ -110,7 +96,7 @@ void saveAndEscapeNextBox(const std::string &path, std::vector<std::string> *sav
             saveAndEscapeNextBox(path, saved);
             return;
         }
-        if (save(box, path))
+        if (screenshot::savePicture(box, path))
             saved->push_back(path);
         QWidget *target = box->focusWidget() ? box->focusWidget() : box;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -133,8 +119,8 @@ TEST(SurveyGridScreenshot, LoggedTestsAndTheRowConfirmations)
         if (ticks == 10) {
             fillSurvey();
         } else if (ticks == 30) {
-            if (QWidget *w = mainWindowWidget())
-                if (save(w, dir + "/grid.png"))
+            if (QWidget *w = screenshot::windowTitled(MAIN_APP_SHORT_NAME))
+                if (screenshot::savePicture(w, dir + "/grid.png"))
                     saved.push_back(dir + "/grid.png");
             timer.stop();
             saveAndEscapeNextBox(dir + "/clear.png", &saved);
@@ -146,11 +132,7 @@ TEST(SurveyGridScreenshot, LoggedTestsAndTheRowConfirmations)
     });
     timer.start(20);
 
-    char program[] = "orvfmd";
-    char *argv[] = {program, nullptr};
-    MAIN_ParseCommandLine(1, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
+    EXPECT_EQ(0, support::RunProgram());
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(SURVEYS_NumberOfTestResults(), 8) << "both confirmations answered Cancel";
     for (const std::string &p : saved)

@@ -8,12 +8,10 @@
 // display), else into a temporary folder that goes with the test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <qcustomplot.h>
 
@@ -32,24 +30,19 @@
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowUI.h"
-#include "panels/PanelFiles.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
+#include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
 #include "ScreenshotSupport.h"
+
+using support::MainMenuBar;
 
 namespace {
 
 const int kSimSerial = 4711;
 const int kStepTimeoutMs = 20000;
-
-int menuBar()
-{
-    int bar = 0;
-    UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
-    return bar;
-}
 
 QCustomPlot *gainGraph()
 {
@@ -132,13 +125,13 @@ TEST(ToolWindowsScreenshot, ConfigWindowsAgainstTheSimulator)
     double filledWord8 = -1;
 
     d.add("connect", [] { return ghMainPanel > 0 && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
-          [] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONNECT_AUTODETECT); });
+          [] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); });
     d.add("ready",
           [] {
               return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
                      (gAppStatus.uiFlags & APP_FLAG__LINK_VERIFIED);
           },
-          [] { UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_STATUS); });
+          [] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_STATUS); });
     d.add("status filled",
           [&] {
               char serial[16] = "";
@@ -149,7 +142,7 @@ TEST(ToolWindowsScreenshot, ConfigWindowsAgainstTheSimulator)
     d.add("gain editor", [] { return true; }, [&] {
         UI_SimulateClick(ghStatusPanel, STATUSPANEL_BUTTON_CLOSE);
         gainsBefore = gAppSettings.GainTable;
-        UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_GAINS);
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_GAINS);
     });
     d.add("gain editor shown", [&] { return gainGraph() != nullptr && settled(); },
           [&] { d.picture("FMD Gain Table", "gain_before.png"); });
@@ -172,7 +165,7 @@ TEST(ToolWindowsScreenshot, ConfigWindowsAgainstTheSimulator)
     d.add("dragged", settled, [&] {
         d.picture("FMD Gain Table", "gain_after.png");
         UI_SimulateClick(GainSettingsPanel_GetPanelHandle(), GAINPANEL_BUTTON_OK);
-        UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_PARAMS);
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_PARAMS);
         d.picture("Subsea FMD Test Parameters", "params_dimmed.png");
     });
     d.add("params filled",
@@ -188,13 +181,13 @@ TEST(ToolWindowsScreenshot, ConfigWindowsAgainstTheSimulator)
     d.add("params painted", settled, [&] {
         d.picture("Subsea FMD Test Parameters", "params_filled.png");
         UI_SimulateClick(ParamsFMDPanel_GetPanelHandle(), PARAMSPANEL_BUTTON_CLOSE);
-        UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_SETTINGS);
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
     });
     d.add("settings expert", settled, [&] {
         d.picture("Settings", "settings_expert.png");
         UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_CANCEL);
         giFullModeSystem = 0; // the same dialog as outside expert mode
-        UI_SimulateMenuItem(menuBar(), MENUBAR_CONFIG_SETTINGS);
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
     });
     d.add("settings normal", settled, [&] {
         d.picture("Settings", "settings_normal.png");
@@ -202,16 +195,7 @@ TEST(ToolWindowsScreenshot, ConfigWindowsAgainstTheSimulator)
         giFullModeSystem = 1;
     });
 
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&d] { d.tick(); });
-    timer.start(20);
-    char program[] = "orvfmd";
-    char mode[] = "expert";
-    char *argv[] = {program, mode, nullptr};
-    MAIN_ParseCommandLine(2, argv);
-    PANELS_RegisterAll();
-    EXPECT_EQ(0, MAIN_Run());
-    timer.stop();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&d] { d.tick(); }, {"expert"}));
     UI_SetPopupResponder(nullptr, nullptr);
 
     for (const std::string &p : screenshot::gPopups)

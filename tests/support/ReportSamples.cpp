@@ -1,6 +1,8 @@
 #include "ReportSamples.h"
 
+#include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "reports/ReportProgressPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +267,26 @@ std::string PdfPageSize(const std::string &path)
     std::string line = info.substr(at + 10, end - at - 10);
     size_t first = line.find_first_not_of(' ');
     return first == std::string::npos ? "" : line.substr(first);
+}
+
+bool ReportSlotFree()
+{
+    if (PROGRESSPANEL_ClaimReportJob() != 0)
+        return false;
+    PROGRESSPANEL_ReleaseReportJob();
+    return true;
+}
+
+bool WaitForReportJob(double seconds)
+{
+    double end = UTIL_Timer() + seconds;
+    while (UTIL_Timer() < end) {
+        if (ReportSlotFree())
+            return true;
+        UI_ProcessSystemEvents();
+        UTIL_Delay(0.005);
+    }
+    return false;
 }
 
 } // namespace reporttest

@@ -52,6 +52,12 @@ private:
     std::string mPath;
 };
 
+// True when no report job holds the slot (claimed and freed again at once).
+bool ReportSlotFree();
+// Waits, processing the main thread's events, until the report slot is free
+// again; false when seconds passed first.
+bool WaitForReportJob(double seconds);
+
 // time_t of a local date and time.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second = 0);
 

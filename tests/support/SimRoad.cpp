@@ -7,6 +7,7 @@
 #include "platform/rs232/RS232.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
+#include "support/PtyPort.h"
 #include "support/SimProcess.h"
 
 #include <chrono>
@@ -24,6 +25,30 @@ bool WaitForMain(const std::function<bool()> &done, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+std::string ReadLineAtFarEnd(PtyPort &pty, int timeoutMs, char terminator)
+{
+    std::string got;
+    WaitForMain(
+        [&] {
+            got += pty.read(1, 1);
+            return !got.empty() && got.back() == terminator;
+        },
+        timeoutMs);
+    return got;
+}
+
+std::string ReadAllAtFarEnd(PtyPort &pty, int ms)
+{
+    std::string got;
+    WaitForMain(
+        [&] {
+            got += pty.read(256, 1);
+            return false;
+        },
+        ms);
+    return got;
 }
 
 bool StartRoadSim(SimProcess &sim, const std::string &ports, const char *scenario)

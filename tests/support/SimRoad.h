@@ -17,10 +17,17 @@
 
 namespace support {
 
+class PtyPort;
 class SimProcess;
 
 // Processes the main thread's events until done holds or the time is up.
 bool WaitForMain(const std::function<bool()> &done, int timeoutMs);
+
+// What the far end of pty receives while the main thread's events run: up
+// to and with the terminator, or what came until the time was up.
+std::string ReadLineAtFarEnd(PtyPort &pty, int timeoutMs, char terminator = '\n');
+// Everything the far end receives within ms (a check that nothing does).
+std::string ReadAllAtFarEnd(PtyPort &pty, int ms);
 
 // Starts the simulator in the scenario (calibrated, quick timings) on COM9
 // in the ports folder and points the link's settings at it.

@@ -1,7 +1,6 @@
 #include "SurveyTestSupport.h"
 
 #include "fixtures/SurveyFileImages.h"
-#include "operation/AppLog.h"
 #include "operation/TextStrings.h"
 #include "panels/ReportUI.h"
 #include "platform/ui/UI.h"
@@ -12,22 +11,12 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
-#include <fstream>
-#include <sstream>
 
 using namespace surveytest;
 namespace fs = std::filesystem;
 namespace sf = surveyfile;
 
 namespace {
-
-std::string LogText()
-{
-    std::ifstream in(APPLOG_GetFilenameIncPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SurveyFile : public SurveyStoreTest {
 protected:

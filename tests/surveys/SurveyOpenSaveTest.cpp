@@ -1,7 +1,6 @@
 #include "SurveyTestSupport.h"
 
 #include "fixtures/SurveyFileImages.h"
-#include "operation/AppLog.h"
 #include "operation/TextStrings.h"
 #include "panels/ReportUI.h"
 #include "platform/ui/UI.h"
@@ -9,67 +8,13 @@
 #include "surveys/RecentSurveyList.h"
 
 #include <QTimer>
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace surveytest;
 namespace fs = std::filesystem;
 namespace sf = surveyfile;
 
 namespace {
-
-struct Popup {
-    int kind;
-    std::string title, message, directory, fileSpec;
-    std::vector<std::string> buttons;
-    int enter, escape, fileButton;
-    int active;
-};
-
-// Answers every pop-up from a script and records what was asked.
-struct Responder {
-    std::vector<Popup> asked;
-    std::deque<int> buttons;        // generic pop-ups: the button to press (none left: Esc)
-    std::deque<std::string> files;  // file dialogs: the path to choose ("" cancels; none left: cancel)
-};
-
-int Answer(const UIPopupRequest *r, char *text, size_t size, void *data)
-{
-    Responder *responder = (Responder *)data;
-    Popup p{r->kind, r->title ? r->title : "", r->message ? r->message : "",
-            r->defaultDirectory ? r->defaultDirectory : "", r->defaultFileSpec ? r->defaultFileSpec : "",
-            {}, r->enterButton, r->escapeButton, r->fileButton, r->activeButton};
-    for (const char *b : r->buttons)
-        p.buttons.push_back(b ? b : "");
-    responder->asked.push_back(p);
-    if (r->kind == UI_POPUP_GENERIC) {
-        if (responder->buttons.empty())
-            return r->escapeButton;
-        int b = responder->buttons.front();
-        responder->buttons.pop_front();
-        return b;
-    }
-    if (r->kind == UI_POPUP_FILE_SELECT) {
-        std::string path;
-        if (!responder->files.empty()) {
-            path = responder->files.front();
-            responder->files.pop_front();
-        }
-        std::snprintf(text, size, "%s", path.c_str());
-        return path.empty() ? UI_POPUP_CANCELLED : UI_POPUP_SELECTED;
-    }
-    return 0;
-}
-
-std::string LogText()
-{
-    std::ifstream in(APPLOG_GetFilenameIncPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SurveyJobs : public SurveyStoreTest {
 protected:
@@ -84,7 +29,7 @@ protected:
         APPSETTINGS_MakeAppDataFilePath(RECENTSURVEYLIST_FILE_NAME, recent, sizeof recent);
         fs::remove(recent);
         RECENTSURVEYLIST_Initialise();
-        UI_SetPopupResponder(Answer, &responder);
+        UI_SetPopupResponder(AnswerFromScript, &responder);
         logMark = LogText().size();
     }
     void TearDown() override
@@ -96,14 +41,7 @@ protected:
     std::string Path(const char *name) const { return (folder / name).string(); }
     std::string NewLog() const { return LogText().substr(logMark); }
     std::string Recent0() const { return RECENTSURVEYLIST_GetList()->aacPath[0]; }
-    std::vector<Popup> Asked(int kind) const
-    {
-        std::vector<Popup> r;
-        for (const Popup &p : responder.asked)
-            if (p.kind == kind)
-                r.push_back(p);
-        return r;
-    }
+    std::vector<AskedPopup> Asked(int kind) const { return responder.ofKind(kind); }
     // A saved survey on disk and open, with tests tests.
     std::string SavedSurvey(const char *name, int tests)
     {
@@ -120,7 +58,7 @@ protected:
         return path;
     }
 
-    Responder responder;
+    PopupScript responder;
     fs::path folder;
     size_t logMark = 0;
 };
@@ -134,7 +72,7 @@ TEST_F(SurveyJobs, SavingANewSurveyAsksForAFileInTheLastFolder)
 
     EXPECT_EQ(SURVEYS_FromMenu_Save(), 0); // the dialog is cancelled
     ASSERT_EQ(responder.asked.size(), 1u) << "only the file dialog";
-    const Popup &dialog = responder.asked[0];
+    const AskedPopup &dialog = responder.asked[0];
     EXPECT_EQ(dialog.kind, UI_POPUP_FILE_SELECT);
     EXPECT_EQ(dialog.title, "Save Survey File");
     EXPECT_EQ(dialog.directory, folder.string());
@@ -182,7 +120,7 @@ TEST_F(SurveyJobs, ASaveThatCannotCreateItsFileSaysSo)
     SURVEY_Get()->iUnsaved = 1;
     responder.files.push_back((folder / "missing" / "s.osf").string());
     SURVEYS_FromMenu_SaveAs();
-    std::vector<Popup> messages = Asked(UI_POPUP_MESSAGE);
+    std::vector<AskedPopup> messages = Asked(UI_POPUP_MESSAGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "OrvFMD");
     EXPECT_EQ(messages[0].message, "Failed to Save Survey\r\r[File Open Error]");
@@ -210,7 +148,7 @@ TEST_F(SurveyJobs, ACancelledSaveIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(SURVEYS_Save(path.c_str()), FMD_ERR__CANCELLED);
     EXPECT_TRUE(sf::ReadFile(path) == old);
     EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
-    std::vector<Popup> messages = Asked(UI_POPUP_MESSAGE);
+    std::vector<AskedPopup> messages = Asked(UI_POPUP_MESSAGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, "Failed to Save Survey\r\r[Cancelled]");
 }
@@ -300,7 +238,7 @@ TEST_F(SurveyJobs, AFileOfAnUnknownVersionFailsToOpenAndIsNeverWrittenOver)
     std::string path = Path("v3.osf");
     sf::WriteFile(path, bytes);
     EXPECT_EQ(SURVEYS_Open(path.c_str()), FMD_ERR__SURVEY_VERSION);
-    std::vector<Popup> messages = Asked(UI_POPUP_MESSAGE);
+    std::vector<AskedPopup> messages = Asked(UI_POPUP_MESSAGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, "Failed to Open Survey\r\r[Survey Version Error]");
     EXPECT_STREQ(SURVEY_Get()->acFilename, "v3.osf");
@@ -339,7 +277,7 @@ TEST_F(SurveyJobs, ARecentFileThatIsGoneFailsToOpenAndKeepsNoPath)
     std::string other = Path("other.osf");
     RECENTSURVEYLIST_AddSurveyToList(other.c_str());
     EXPECT_EQ(SURVEYS_Open(gone.c_str()), FMD_ERR__SURVEY_FILE);
-    std::vector<Popup> messages = Asked(UI_POPUP_MESSAGE);
+    std::vector<AskedPopup> messages = Asked(UI_POPUP_MESSAGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, "Failed to Open Survey\r\r[Survey File Error]");
     EXPECT_STREQ(SURVEYS_GetOpenSurveyFilename(), "");
@@ -375,7 +313,7 @@ TEST_F(SurveyJobs, TheUnsavedQuestion)
 
     responder.buttons = {3};
     EXPECT_EQ(SURVEYS_CheckIfUnsaved(), 3);
-    std::vector<Popup> asked = Asked(UI_POPUP_GENERIC);
+    std::vector<AskedPopup> asked = Asked(UI_POPUP_GENERIC);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Un-Saved Survey");
     EXPECT_EQ(asked[0].message,
@@ -488,9 +426,9 @@ TEST_F(SurveyJobs, OpenAsksAgainAfterDontSave)
     responder.buttons = {2, 2};
     responder.files = {path};
     EXPECT_EQ(SURVEYS_FromMenu_Open(), 0);
-    std::vector<Popup> questions = Asked(UI_POPUP_GENERIC);
+    std::vector<AskedPopup> questions = Asked(UI_POPUP_GENERIC);
     EXPECT_EQ(questions.size(), 2u);
-    std::vector<Popup> dialogs = Asked(UI_POPUP_FILE_SELECT);
+    std::vector<AskedPopup> dialogs = Asked(UI_POPUP_FILE_SELECT);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, "Open Survey File");
     EXPECT_EQ(dialogs[0].fileButton, UI_FILE_BUTTON_LOAD);
@@ -556,7 +494,7 @@ TEST_F(SurveyJobs, ClearAndDeleteAskFirst)
     SURVEYS_InsertCursor_SetPosition(0);
     responder.buttons = {2};
     EXPECT_EQ(SURVEYS_ClearTestResults(1), FMD_ERR__LIST_EMPTY);
-    std::vector<Popup> asked = Asked(UI_POPUP_GENERIC);
+    std::vector<AskedPopup> asked = Asked(UI_POPUP_GENERIC);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Clear Test Results");
     EXPECT_EQ(asked[0].message, "Confirm Clear of Test Results number 1\r\rLocation = Leg 1\rID = D1\r");

@@ -1,5 +1,11 @@
 #include "SurveyTestSupport.h"
 
+#include "operation/AppLog.h"
+#include "platform/ui/UI.h"
+#include "support/UserFolderSandbox.h"
+
+#include <cstdio>
+
 namespace surveytest {
 
 ViewLog &Views()
@@ -66,6 +72,50 @@ void InstallRecordingViews()
     static const SurveyViews views = {PopulateTable,   UpdateInfoMessage, SurveyDetailsDialog,
                                       LogDetailsDialog, TestSetupDialog,   Progress};
     SURVEYS_SetViews(&views);
+}
+
+std::string LogText()
+{
+    return support::readText(APPLOG_GetFilenameIncPath());
+}
+
+std::vector<AskedPopup> PopupScript::ofKind(int kind) const
+{
+    std::vector<AskedPopup> r;
+    for (const AskedPopup &p : asked)
+        if (p.kind == kind)
+            r.push_back(p);
+    return r;
+}
+
+int AnswerFromScript(const UIPopupRequest *r, char *text, size_t size, void *data)
+{
+    PopupScript *script = (PopupScript *)data;
+    AskedPopup p{r->kind, r->title ? r->title : "", r->message ? r->message : "",
+                 r->defaultDirectory ? r->defaultDirectory : "", r->defaultFileSpec ? r->defaultFileSpec : "",
+                 {}, r->enterButton, r->escapeButton, r->fileButton, r->activeButton};
+    for (const char *b : r->buttons)
+        p.buttons.push_back(b ? b : "");
+    script->asked.push_back(p);
+    if (size)
+        text[0] = '\0';
+    if (r->kind == UI_POPUP_GENERIC) {
+        if (script->buttons.empty())
+            return r->escapeButton;
+        int b = script->buttons.front();
+        script->buttons.pop_front();
+        return b;
+    }
+    if (r->kind == UI_POPUP_FILE_SELECT) {
+        std::string path;
+        if (!script->files.empty()) {
+            path = script->files.front();
+            script->files.pop_front();
+        }
+        std::snprintf(text, size, "%s", path.c_str());
+        return path.empty() ? UI_POPUP_CANCELLED : UI_POPUP_SELECTED;
+    }
+    return 0;
 }
 
 } // namespace surveytest

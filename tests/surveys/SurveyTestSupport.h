@@ -8,7 +8,10 @@
 #include "platform/lists/List.h"
 #include "surveys/Surveys.h"
 
+struct UIPopupRequest;
+
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -91,6 +94,31 @@ struct ViewLog {
 
 ViewLog &Views();
 void InstallRecordingViews();
+
+// The program log as it stands.
+std::string LogText();
+
+// A pop-up as the code under test asked it.
+struct AskedPopup {
+    int kind;
+    std::string title, message, directory, fileSpec;
+    std::vector<std::string> buttons;
+    int enter, escape, fileButton;
+    int active;
+};
+
+// What the pop-ups answer, and what they asked: UI_SetPopupResponder(
+// AnswerFromScript, &script).
+struct PopupScript {
+    std::vector<AskedPopup> asked;
+    std::deque<int> buttons;       // generic pop-ups: the button to press (none left: Esc)
+    std::deque<std::string> files; // file dialogs: the path to choose ("" cancels; none left: cancel)
+
+    // The pop-ups of one kind, in the order asked.
+    std::vector<AskedPopup> ofKind(int kind) const;
+};
+
+int AnswerFromScript(const UIPopupRequest *r, char *text, size_t size, void *script);
 
 class SurveyStoreTest : public ::testing::Test {
 protected:

@@ -3,7 +3,6 @@
 // failures, and the dialog with its remembered choices.
 #include "GridTestSupport.h"
 
-#include "operation/AppLog.h"
 #include "operation/TextStrings.h"
 #include "panels/WorkPackageUI.h"
 #include "support/DialogScript.h"
@@ -11,13 +10,15 @@
 
 #include <climits>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace gridtest;
+using surveytest::AnswerFromScript;
+using surveytest::AskedPopup;
+using surveytest::LogText;
+using surveytest::PopupScript;
 
 namespace {
 
@@ -261,56 +262,12 @@ TEST(WorkPackageReader, AReadErrorIsNotAnEnd)
 
 // ---- the import into the open survey ---------------------------------------------
 
-struct Popup {
-    int kind;
-    std::string title, message;
-};
-
-struct Responder {
-    std::vector<Popup> asked;
-    std::deque<int> buttons;       // generic pop-ups (none left: Esc)
-    std::deque<std::string> files; // file dialogs ("" or none left: cancel)
-};
-
-int Answer(const UIPopupRequest *r, char *text, size_t size, void *data)
-{
-    Responder *responder = (Responder *)data;
-    responder->asked.push_back({r->kind, r->title ? r->title : "", r->message ? r->message : ""});
-    if (size)
-        text[0] = '\0';
-    if (r->kind == UI_POPUP_GENERIC) {
-        if (responder->buttons.empty())
-            return r->escapeButton;
-        int b = responder->buttons.front();
-        responder->buttons.pop_front();
-        return b;
-    }
-    if (r->kind == UI_POPUP_FILE_SELECT) {
-        std::string path;
-        if (!responder->files.empty()) {
-            path = responder->files.front();
-            responder->files.pop_front();
-        }
-        std::snprintf(text, size, "%s", path.c_str());
-        return path.empty() ? UI_POPUP_CANCELLED : UI_POPUP_SELECTED;
-    }
-    return 0;
-}
-
-std::string LogText()
-{
-    std::ifstream in(APPLOG_GetFilenameIncPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WorkPackageImport : public GridTest {
 protected:
     void SetUp() override
     {
         GridTest::SetUp();
-        UI_SetPopupResponder(Answer, &responder);
+        UI_SetPopupResponder(AnswerFromScript, &responder);
         folder = sandbox.dataHome() + "/plans";
         fs::create_directories(folder);
         logMark = LogText().size();
@@ -336,14 +293,7 @@ protected:
         std::snprintf(WORKPACKAGEIMPORT_GetSettings()->acPath, WORKPACKAGEIMPORT_PATH_LEN, "%s", path.c_str());
     }
     std::string NewLog() const { return LogText().substr(logMark); }
-    std::vector<Popup> Asked(int kind) const
-    {
-        std::vector<Popup> r;
-        for (const Popup &p : responder.asked)
-            if (p.kind == kind)
-                r.push_back(p);
-        return r;
-    }
+    std::vector<AskedPopup> Asked(int kind) const { return responder.ofKind(kind); }
     std::vector<std::string> PlannedRows() const
     {
         std::vector<std::string> rows;
@@ -352,7 +302,7 @@ protected:
         return rows;
     }
 
-    Responder responder;
+    PopupScript responder;
     std::string folder;
     size_t logMark = 0;
 };
@@ -515,7 +465,7 @@ TEST_F(WorkPackageImport, DialogImportsWhatItShowsAndRemembersTheChoices)
     // First opening: every field in use, a fixed list, columns 1..4, no header, UK/USA.
     EXPECT_EQ(firstOpening, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 1, 2, 3, 4}));
     EXPECT_EQ(pathAfterCancelledBrowse, "");
-    std::vector<Popup> dialogs = Asked(UI_POPUP_FILE_SELECT);
+    std::vector<AskedPopup> dialogs = Asked(UI_POPUP_FILE_SELECT);
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].title, "Work Package Import File");
     EXPECT_EQ(PlannedRows(), std::vector<std::string>{"Node 3|P7|762|2"});
