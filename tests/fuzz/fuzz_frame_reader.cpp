@@ -239,22 +239,28 @@ void UTIL_Delay(double seconds)
     }
 }
 
-int UTIL_DebugPrintf(const char *format, ...)
+// Formatted (so the sanitizers see every argument read) and dropped.
+static int Discard(const char *format, va_list args)
 {
     char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    return 0;
+}
+
+int UTIL_DebugPrintf(const char *format, ...)
+{
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    Discard(format, args);
     va_end(args);
     return 0;
 }
 
 int LogPrintf(const char *format, ...)
 {
-    char text[512];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    Discard(format, args);
     va_end(args);
     return 0;
 }
