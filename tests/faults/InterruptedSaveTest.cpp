@@ -374,8 +374,9 @@ TEST_P(InterruptedSave, LeavesTheOldFileOrTheNewOneWhole)
         fs::remove(p);
 
     printf("INTERRUPTED SAVE | %s | %zu bytes | save %.1f ms | kills %d | old %d | new %d | damaged %d | "
-           "temporary files left by a kill %d | seed %u\n",
-           KindName(kind), newBytes.size(), saveUs / 1000.0, kills, leftOld, leftNew, damaged, leftovers, seed);
+           "temporary files left by a kill %d | seed %u | goal: %d kills, 0 damaged (%s)\n",
+           KindName(kind), newBytes.size(), saveUs / 1000.0, kills, leftOld, leftNew, damaged, leftovers, seed, kKills,
+           kills == kKills && damaged == 0 ? "met" : "NOT met");
     EXPECT_EQ(kKills, kills);
     EXPECT_EQ(0, damaged);
 }

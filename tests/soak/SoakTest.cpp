@@ -438,10 +438,12 @@ TEST(Soak, FMDTestsUnderLinkFaultsAreAllLoggedOnceAndSaved)
 
     printf("SOAK | seed %u | tests started %d | completed %d | aborted %d | logged %zu | lost %d | duplicated %d | "
            "disconnections %d | reconnects %d | faults crc %d, length %d, unknown %d, drop %d, silence6 %d, "
-           "silence13 %d | longest in Testing %.1f s | unsaved at exit %d | wall %.0f s\n",
+           "silence13 %d | longest in Testing %.1f s | unsaved at exit %d | wall %.0f s | goal: 0 lost, 0 duplicated, "
+           "reopens identical (%s)\n",
            seed, soak.started, soak.completed, soak.aborted, logged.size(), lost, duplicated, soak.disconnects,
            soak.reconnects, faults["crc"], faults["length"], faults["unknown"], faults["drop"], faults["silence6"],
-           faults["silence13"], soak.longestTesting, soak.unsavedQuestions, wall);
+           faults["silence13"], soak.longestTesting, soak.unsavedQuestions, wall,
+           !lost && !duplicated && reopensIdentical ? "met" : "NOT met");
     if (::testing::Test::HasFailure() || lost || duplicated || soak.timedOut || soak.unsavedQuestions) {
         for (const std::string &p : soak.popups)
             printf("pop-up %s\n", p.c_str());
