@@ -6,6 +6,7 @@
 //
 //   bench_report_xlsx [tests]
 #include "bench/BenchReport.h"
+#include "bench/BenchSamples.h"
 
 #include "operation/FMDTest.h"
 #include "operation/TextStrings.h"
@@ -37,23 +38,7 @@ ExcelReportJob *MakeJob(int tests, const std::string &folder)
     std::snprintf(job->sSurvey.acClient, sizeof job->sSurvey.acClient, "Client Ltd");
     std::snprintf(job->sSurvey.acNotes, sizeof job->sSurvey.acNotes, "Benchmark survey");
     for (int i = 0; i < tests; i++) {
-        FMDTestRecord t;
-        std::memset(&t, 0, sizeof t);
-        t.iSize = FMD_TEST_RECORD_SIZE;
-        t.iVersion = FMD_TEST_RECORD_VERSION;
-        t.iResult = 2 + i % 4;
-        t.uiMemberSize = 300 + (uint32_t)(i % 2000);
-        t.uiFlags = (i % 3 == 0) ? FMD_TEST_FLAG__INCH : 0;
-        t.iMemberType = i % 5;
-        t.iSurfaceCondition = i % 5;
-        t.uiSurfacePreparation = (uint16_t)(i % 8);
-        t.sLocalTime.iHour = i % 24;
-        t.sLocalTime.iMDay = 1 + i % 28;
-        t.sLocalTime.iYear = 124;
-        std::snprintf(t.acLocation, sizeof t.acLocation, "Jacket leg B%d elevation -%d m", i % 4, i % 90);
-        std::snprintf(t.acID, sizeof t.acID, "T%d", i + 1);
-        std::snprintf(t.acPosition, sizeof t.acPosition, "%d mm from the node", i % 700);
-        std::snprintf(t.acNotes, sizeof t.acNotes, "Marine growth removed before test %d; probe seated well", i);
+        FMDTestRecord t = bench::SampleTest(i, 2 + i % 4, i + 1);
         t.iCyclesReceived = 3;
         for (int c = 0; c < FMD_TEST_CYCLES; c++) {
             FMDCycleResult &cy = t.asCycles[c];

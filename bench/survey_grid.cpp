@@ -5,6 +5,7 @@
 // control of the platform layer refilled with as many rows of ten texts.
 #include "BenchCollect.h"
 #include "BenchReport.h"
+#include "BenchSamples.h"
 #include "BenchTableFill.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
@@ -45,22 +46,7 @@ void SetUpGrid()
     SURVEYGRID_CreateSurveyTreeView();
     int list = SURVEYS_GetTestList();
     for (int i = 1; i <= kTests; i++) {
-        FMDTestRecord t;
-        std::memset(&t, 0, sizeof t);
-        t.iSize = FMD_TEST_RECORD_SIZE;
-        t.iResult = i % FMD_RESULT__COUNT;
-        t.uiMemberSize = 300 + (uint32_t)(i % 2000);
-        t.uiFlags = (i % 3 == 0) ? FMD_TEST_FLAG__INCH : 0;
-        t.iMemberType = i % 5;
-        t.iSurfaceCondition = i % 5;
-        t.uiSurfacePreparation = (uint16_t)(i % 8);
-        t.sLocalTime.iHour = i % 24;
-        t.sLocalTime.iMDay = 1 + i % 28;
-        t.sLocalTime.iYear = 124;
-        std::snprintf(t.acLocation, sizeof t.acLocation, "Jacket leg B%d elevation -%d m", i % 4, i % 90);
-        std::snprintf(t.acID, sizeof t.acID, "T%d", i);
-        std::snprintf(t.acPosition, sizeof t.acPosition, "%d mm from the node", i % 700);
-        std::snprintf(t.acNotes, sizeof t.acNotes, "Marine growth removed before test %d; probe seated well", i);
+        FMDTestRecord t = bench::SampleTest(i, i % FMD_RESULT__COUNT, i);
         LIST_InsertItem(list, &t, LIST_END);
     }
     SURVEYS_InsertCursor_SetPosition(kTests / 2);
