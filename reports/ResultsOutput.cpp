@@ -529,6 +529,27 @@ static void armResetTimer(void)
     }
 }
 
+// Formats a line of the running record size and queues it for the worker;
+// a line that does not fit is dropped with a log line naming the caller.
+template <typename Format>
+static int queueFormattedLine(const char *caller, const char *what, bool showLine, Format format)
+{
+    size_t recordSize = (size_t)sRunning.iRecordSize;
+    char *line = (char *)std::calloc(recordSize, 1);
+    if (line == nullptr)
+        return FMD_ERR__DMA;
+    if (format(line, recordSize) < 0) {
+        LogPrintf("%s :: %s longer than %d bytes, not sent", caller, what, (int)recordSize - 1);
+        std::free(line);
+        return FMD_ERR__DATA;
+    }
+    int rc = queueLine(line);
+    if (showLine)
+        UTIL_DebugPrintf("%s [%s]\r\n", caller, line);
+    std::free(line);
+    return rc;
+}
+
 int RESULTSOUTPUT_SendFMDTestResults(const FMDTestRecord *test)
 {
     if (test == nullptr)
@@ -536,20 +557,10 @@ int RESULTSOUTPUT_SendFMDTestResults(const FMDTestRecord *test)
     int rc = checkRunning();
     if (rc != 0)
         return rc;
-    size_t recordSize = (size_t)sRunning.iRecordSize;
-    char *line = (char *)std::calloc(recordSize, 1);
-    if (line == nullptr)
-        return FMD_ERR__DMA;
     long serial = (long)gAppStatus.sStatus.iSerialNumber;
-    if (RESULTSOUTPUT_FormatResultsLine(&sRunning, test, serial, line, recordSize) < 0) {
-        LogPrintf("RESULTSOUTPUT_SendFMDTestResults :: results line longer than %d bytes, not sent",
-                  (int)recordSize - 1);
-        std::free(line);
-        return FMD_ERR__DATA;
-    }
-    rc = queueLine(line);
-    UTIL_DebugPrintf("RESULTSOUTPUT_SendFMDTestResults [%s]\r\n", line);
-    std::free(line);
+    rc = queueFormattedLine("RESULTSOUTPUT_SendFMDTestResults", "results line", true, [&](char *line, size_t size) {
+        return RESULTSOUTPUT_FormatResultsLine(&sRunning, test, serial, line, size);
+    });
     if (rc != 0)
         return rc;
     armResetTimer();
@@ -561,18 +572,9 @@ int RESULTSOUTPUT_SendResetRecord(void)
     int rc = checkRunning();
     if (rc != 0)
         return rc;
-    size_t recordSize = (size_t)sRunning.iRecordSize;
-    char *line = (char *)std::calloc(recordSize, 1);
-    if (line == nullptr)
-        return FMD_ERR__DMA;
-    if (RESULTSOUTPUT_FormatResetLine(&sRunning, line, recordSize) < 0) {
-        LogPrintf("RESULTSOUTPUT_SendResetRecord :: reset line longer than %d bytes, not sent", (int)recordSize - 1);
-        std::free(line);
-        return FMD_ERR__DATA;
-    }
-    rc = queueLine(line);
-    std::free(line);
-    return rc;
+    return queueFormattedLine("RESULTSOUTPUT_SendResetRecord", "reset line", false, [&](char *line, size_t size) {
+        return RESULTSOUTPUT_FormatResetLine(&sRunning, line, size);
+    });
 }
 
 int RESULTSOUTPUT_GetSendCount(void)
