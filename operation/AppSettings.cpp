@@ -605,15 +605,13 @@ int APPSETTINGS_GetGainValuesForMemberDiameter(int memberDiameter, FMDGainTableE
 const char *APPSETTINGS_GetReportLogoFilename(void)
 {
     std::memset(sacReportLogoPath, 0, sizeof(sacReportLogoPath));
-    char folder[APPSETTINGS_PATH_SIZE];
     if (gAppSettings.Report.iUseCustomLogo != 0) {
         // A bare name inside the logo folder; anything else gives no path.
         char name[REPORTSETUP_LOGO_FILENAME_SIZE];
         std::snprintf(name, sizeof(name), "%s", gAppSettings.Report.acLogoFilename);
         REPORTSETUP_MakeLogoPath(name, sacReportLogoPath, sizeof(sacReportLogoPath));
-    } else if (UTIL_GetProjectDir(folder, sizeof(folder)) == UTIL_OK) {
-        UTIL_MakePathname(folder, REPORTSETUP_DEFAULT_LOGO_FILENAME, sacReportLogoPath,
-                          sizeof(sacReportLogoPath));
+    } else {
+        REPORTSETUP_MakeDefaultLogoPath(sacReportLogoPath, sizeof(sacReportLogoPath));
     }
     return sacReportLogoPath;
 }

@@ -18,22 +18,27 @@ void PDFDOCWEAVE_SetStandIn(DocWeaveStandInPtr standIn, void *standInData)
 
 static DocWeaveArg S(const char *text)
 {
-    return {DOCWEAVE_ARG_STRING, text, 0, 0.0, nullptr};
+    return {DOCWEAVE_ARG_STRING, text, 0, 0.0, nullptr, nullptr};
 }
 
 static DocWeaveArg I(int32_t value)
 {
-    return {DOCWEAVE_ARG_INT32, nullptr, value, 0.0, nullptr};
+    return {DOCWEAVE_ARG_INT32, nullptr, value, 0.0, nullptr, nullptr};
 }
 
 static DocWeaveArg D(double number)
 {
-    return {DOCWEAVE_ARG_DOUBLE, nullptr, 0, number, nullptr};
+    return {DOCWEAVE_ARG_DOUBLE, nullptr, 0, number, nullptr, nullptr};
 }
 
 static DocWeaveArg A(const int32_t *array, int32_t count)
 {
-    return {DOCWEAVE_ARG_INT32_ARRAY, nullptr, count, 0.0, array};
+    return {DOCWEAVE_ARG_INT32_ARRAY, nullptr, count, 0.0, array, nullptr};
+}
+
+static DocWeaveArg O(const void *object)
+{
+    return {DOCWEAVE_ARG_OBJECT, nullptr, 0, 0.0, nullptr, object};
 }
 
 // Hands the call to the stand-in when one is set, else runs it on the
@@ -282,6 +287,30 @@ int DocWeave_SystemTestCertificate_GenerateFile(DocWeaveHandle instance, const c
 {
     return Invoke(SC, "GenerateFile", instance, {S(path), I(option)}, returnValue, exception,
                   [&] { return DOCWEAVE_SystemTestCertificate_GenerateFile(instance, path, option); });
+}
+
+int DocWeave_SystemTestCertificate_AddSystemTestDetails(DocWeaveHandle instance, void *document,
+                                                        const char *version, const char *serialNumber,
+                                                        const char *unitVersions, const char *dateTime,
+                                                        const char *pot, const char *result, const char *remarks,
+                                                        const char *signal, const char *noise, const char *ringdown,
+                                                        int32_t *returnValue, DocWeaveException *exception)
+{
+    return Invoke(SC, "AddSystemTestDetails", instance,
+                  {O(document), S(version), S(serialNumber), S(unitVersions), S(dateTime), S(pot), S(result),
+                   S(remarks), S(signal), S(noise), S(ringdown)},
+                  returnValue, exception, [&] {
+                      return DOCWEAVE_SystemTestCertificate_AddSystemTestDetails(
+                          instance, document, version, serialNumber, unitVersions, dateTime, pot, result, remarks,
+                          signal, noise, ringdown);
+                  });
+}
+
+int DocWeave_SystemTestCertificate_CreateNewAScanGroup(DocWeaveHandle instance, int32_t *returnValue,
+                                                       DocWeaveException *exception)
+{
+    return Invoke(SC, "CreateNewAScanGroup", instance, {}, returnValue, exception,
+                  [&] { return DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(instance); });
 }
 
 #undef SC

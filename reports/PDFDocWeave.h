@@ -97,6 +97,19 @@ int DocWeave_SystemTestCertificate_AddReportLogoJPG(DocWeaveHandle instance, con
                                                     int32_t *returnValue, DocWeaveException *exception);
 int DocWeave_SystemTestCertificate_GenerateFile(DocWeaveHandle instance, const char *path, int32_t option,
                                                 int32_t *returnValue, DocWeaveException *exception);
+// The two below complete the certificate type's methods; the program does
+// not call them.
+// The ten details after the title. document is an opaque handle of a
+// document object, passed on and not used by the writer (may be null).
+int DocWeave_SystemTestCertificate_AddSystemTestDetails(DocWeaveHandle instance, void *document,
+                                                        const char *version, const char *serialNumber,
+                                                        const char *unitVersions, const char *dateTime,
+                                                        const char *pot, const char *result, const char *remarks,
+                                                        const char *signal, const char *noise, const char *ringdown,
+                                                        int32_t *returnValue, DocWeaveException *exception);
+// Starts a new group of graphs: the graphs added after it form the group.
+int DocWeave_SystemTestCertificate_CreateNewAScanGroup(DocWeaveHandle instance, int32_t *returnValue,
+                                                       DocWeaveException *exception);
 
 // Text of a status (never null).
 const char *PDFDOCWEAVE_GetErrorString(int status);
@@ -107,7 +120,8 @@ enum DocWeaveArgKind {
     DOCWEAVE_ARG_STRING = 1,
     DOCWEAVE_ARG_INT32 = 2,
     DOCWEAVE_ARG_DOUBLE = 3,
-    DOCWEAVE_ARG_INT32_ARRAY = 4
+    DOCWEAVE_ARG_INT32_ARRAY = 4,
+    DOCWEAVE_ARG_OBJECT = 5
 };
 
 struct DocWeaveArg {
@@ -116,6 +130,7 @@ struct DocWeaveArg {
     int32_t value;          // Int32; the element count of an Int32 array
     double number;          // Double
     const int32_t *array;   // Int32 array (may be null)
+    const void *object;     // object handle (may be null)
 };
 
 // One call: the type ("DocWeave" for the module's own calls), the method

@@ -1,7 +1,11 @@
 // What the two PDF report jobs (the survey report and the system test
 // certificate) share around their calls to the PDF writer: starting the job
 // on the thread pool, asking for the file, keeping the first failing step of
-// a run and telling the operator about it.
+// a run and telling the operator about it, and the report logo.
+//
+// The logo is decoration: a custom logo that cannot be read gives way to the
+// default logo, and when no logo can be read the report is written without
+// one; the operator is told once, after the report, which logo was missing.
 //
 // Each function is given the job's pop-up title, its function name for the
 // log and what it makes ("The PDF report"), the start of every message.
@@ -16,12 +20,39 @@
 // A chosen path that fills a buffer of this size may have been cut: refused.
 #define PDFREPORTJOB_PATH_SIZE 1024
 
+// Room of a logo path a job copies.
+#define PDFREPORTJOB_LOGO_PATH_SIZE 260
+
 // One run: the first failure ends it.
 struct PDFReportRun {
     const char *path;       // the file being written
     const char *failedStep; // null while every step succeeded
     int status;             // the failed step's status
+    // Logos that could not be read, in the order tried (the job's texts).
+    const char *missingLogos[2];
+    int missingLogoCount;
+    int logoAdded;          // 1 once a logo was taken
 };
+
+// Main thread, when a job is started: the logo the settings name into logo
+// and, when that is the custom logo, the default logo into fallback (else
+// ""); both PDFREPORTJOB_LOGO_PATH_SIZE bytes.
+void PDFREPORTJOB_TakeLogoPaths(char *logo, char *fallback);
+
+typedef int (*PDFReportAddLogoPtr)(DocWeaveHandle instance, const char *path, int32_t *returnValue,
+                                   DocWeaveException *exception);
+
+// Adds the logo at logo through add, or when it cannot be read the one at
+// fallback (when given), or none; a logo that cannot be read is kept in run,
+// not counted as a failure. False when the call failed otherwise (the step
+// is kept in run as for PDFREPORTJOB_Step).
+bool PDFREPORTJOB_AddLogo(PDFReportRun *run, PDFReportAddLogoPtr add, DocWeaveHandle instance, const char *logo,
+                          const char *fallback);
+
+// After a written report: when a logo could not be read, logs it and tells
+// the operator (one message) which logo was missing and what was done.
+void PDFREPORTJOB_TellMissingLogo(const PDFReportRun *run, const char *popupTitle, const char *caller,
+                                  const char *what);
 
 // Schedules thread(job) for a job that holds the report slot. Returns
 // THREADS_OK, else the pool's status after releasing the slot, logging and

@@ -46,7 +46,9 @@ ReportPDFJob *REPORTPDF_NewJob(void)
         return nullptr;
     SURVEYS_SummariseTests(job->tests, gAppStatus.sStatus.iSerialNumber, &job->summary);
     job->demoMode = giDemoModeSystem != 0;
-    std::snprintf(job->acLogoPath, sizeof job->acLogoPath, "%s", APPSETTINGS_GetReportLogoFilename());
+    static_assert(sizeof job->acLogoPath == PDFREPORTJOB_LOGO_PATH_SIZE, "logo path room");
+    static_assert(sizeof job->acFallbackLogoPath == PDFREPORTJOB_LOGO_PATH_SIZE, "logo path room");
+    PDFREPORTJOB_TakeLogoPaths(job->acLogoPath, job->acFallbackLogoPath);
     return job.release();
 }
 
@@ -303,9 +305,8 @@ static bool BuildAndWrite(const ReportPDFJob *job, PDFReportRun *run, int *cance
     *cancelledOut = cancelled;
 
     // Made after a Cancel too; its failure then no longer matters.
-    bool logo = PDFREPORTJOB_Step(run, "Adding the report logo",
-                                  DocWeave_SurveyReport_AddReportLogoJPG(ghSurveyReport, job->acLogoPath, &rv, &ex),
-                                  ex);
+    bool logo = PDFREPORTJOB_AddLogo(run, DocWeave_SurveyReport_AddReportLogoJPG, ghSurveyReport, job->acLogoPath,
+                                     job->acFallbackLogoPath);
     if (cancelled)
         return true;
     if (!logo)
@@ -332,7 +333,8 @@ static int GenerateReport(const ReportPDFJob *job)
     int chosen = PDFREPORTJOB_ChooseFile(defaultName, "Save PDF Report", REPORTPDF_POPUP_TITLE, kWhat, path);
     if (chosen <= 0)
         return chosen == 0 ? FMD_ERR__SUCCESS : FMD_ERR__FILE_WRITE;
-    PDFReportRun run = {path, nullptr, 0};
+    PDFReportRun run = {};
+    run.path = path;
 
     PROGRESSPANEL_DisplayPanel();
     PROGRESSPANEL_SetTitle("DocWeave");
@@ -344,8 +346,10 @@ static int GenerateReport(const ReportPDFJob *job)
         PDFREPORTJOB_ReportFailure(&run, REPORTPDF_POPUP_TITLE, kThreadName, kWhat);
         return FMD_ERR__FILE_WRITE;
     }
-    if (!cancelled)
+    if (!cancelled) {
         LogPrintf("%s :: Report written : %s", kThreadName, path);
+        PDFREPORTJOB_TellMissingLogo(&run, REPORTPDF_POPUP_TITLE, kThreadName, kWhat);
+    }
     return FMD_ERR__SUCCESS;
 }
 

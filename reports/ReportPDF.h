@@ -12,6 +12,8 @@
 // order, has the file written, and releases the slot as its last step.
 // Every call is checked: a failure ends the job with a message that names
 // the file and what failed, and leaves no file (an existing one stays whole).
+// A logo that cannot be read is no failure (reports/PDFReportJob): the
+// report is written and the operator told afterwards.
 #ifndef ORVFMD_REPORTPDF_H
 #define ORVFMD_REPORTPDF_H
 
@@ -32,6 +34,8 @@ struct ReportPDFJob {
     TestSummary summary;
     int demoMode;                      // giDemoModeSystem when copied
     char acLogoPath[REPORTPDF_PATH_SIZE];
+    // The default logo, when acLogoPath is the custom one; else "".
+    char acFallbackLogoPath[REPORTPDF_PATH_SIZE];
 };
 
 // Main thread: a new job with a copy of the open survey, or null when no

@@ -74,6 +74,20 @@ int REPORTSETUP_MakeLogoPath(const char *fileName, char *out, size_t size)
     return 0;
 }
 
+int REPORTSETUP_MakeDefaultLogoPath(char *out, size_t size)
+{
+    if (!out || size == 0)
+        return 1;
+    out[0] = '\0';
+    char folder[UTIL_MAX_PATHNAME_LEN];
+    if (UTIL_GetProjectDir(folder, sizeof folder) != UTIL_OK ||
+        UTIL_MakePathname(folder, REPORTSETUP_DEFAULT_LOGO_FILENAME, out, size) != UTIL_OK) {
+        out[0] = '\0';
+        return 1;
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------- dialog
 
 int ReportSetup_GetPanelHandle(void)
@@ -233,6 +247,12 @@ int cbReportSetupPanelControlCallbacks(int panel, int control, int event, void *
         return 0;
     switch (control) {
     case REPORTSETUPPANEL_BUTTON_OK:
+        // A switch without a file would store an empty name that no report can use.
+        if (gWorking.iUseCustomLogo != 0 && gWorking.acLogoFilename[0] == '\0') {
+            UI_MessagePopup(DIALOG_TITLE, "No custom logo file is chosen.\r\rChoose a logo file, or switch the "
+                                          "custom logo off to use the default logo.");
+            break;
+        }
         ReportSetup_DeleteOtherLogoFiles();
         std::memcpy(&gAppSettings.Report, &gWorking, sizeof gWorking);
         APPSETTINGS_SaveApplicationSettings();

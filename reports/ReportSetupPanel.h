@@ -52,6 +52,10 @@ int REPORTSETUP_GetLogoFolder(char *out, size_t size);
 // name or the path cannot be built (out is then "").
 int REPORTSETUP_MakeLogoPath(const char *fileName, char *out, size_t size);
 
+// The path of the default logo, in the program's folder, into out. 0, or 1
+// when the folder is unknown or the path does not fit (out is then "").
+int REPORTSETUP_MakeDefaultLogoPath(char *out, size_t size);
+
 // Opens the dialog (child of the main window) with a working copy of the
 // settings' ReportSettings; nothing when it is open already. Returns at once.
 void ReportSetup_LoadPanel(void);
@@ -79,6 +83,8 @@ int ReportSetup_GetPanelHandle(void);
 const ReportSettings *ReportSetup_GetWorkingCopy(void);
 
 // Control callback (commit events): OK, Cancel, the switch, Choose Logo File.
+// OK with the custom logo switched on and no logo file chosen stores
+// nothing: the operator is told and the dialog stays open.
 int cbReportSetupPanelControlCallbacks(int panel, int control, int event, void *callbackData, int eventData1,
                                        int eventData2);
 // Panel callback: the close box closes the dialog.

@@ -21,11 +21,11 @@
 #define ROOM_LINE 100
 // What the messages call the certificate.
 static const char *const kWhat = "The system test report";
+static const char *const kThreadName = "SYSTEMTESTREPORTPDF_GenerateReportThread";
 
 #define STEP_CREATING "Creating Report"
 #define STEP_ASCAN "Adding Test Result A-Scan"
 #define STEP_FILE "Creating PDF File"
-#define STEP_LOGO "Adding the report logo"
 
 // The one instance of this module; a run creates it and releases it.
 static DocWeaveHandle ghCertificate;
@@ -34,7 +34,9 @@ SystemTestReportJob *SYSTEMTESTREPORTPDF_NewJob(void)
 {
     SystemTestReportJob *job = new SystemTestReportJob();
     SYSTEMTEST_GetResultsCopy(&job->record);
-    std::snprintf(job->acLogoPath, sizeof job->acLogoPath, "%s", APPSETTINGS_GetReportLogoFilename());
+    static_assert(sizeof job->acLogoPath == PDFREPORTJOB_LOGO_PATH_SIZE, "logo path room");
+    static_assert(sizeof job->acFallbackLogoPath == PDFREPORTJOB_LOGO_PATH_SIZE, "logo path room");
+    PDFREPORTJOB_TakeLogoPaths(job->acLogoPath, job->acFallbackLogoPath);
     return job;
 }
 
@@ -98,7 +100,8 @@ static void BuildTexts(const SystemTestRecord &r, CertificateTexts *t)
 }
 
 // Steps 6 to 13; false at the first failure.
-static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, PDFReportRun *run)
+static bool BuildAndWrite(const SystemTestRecord &r, const SystemTestReportJob &job, PDFReportRun *run,
+                          int *cancelledOut)
 {
     DocWeaveException ex = 0;
     int32_t rv = 0;
@@ -123,6 +126,7 @@ static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, PDFRe
                            DocWeave_SystemTestCertificate_RenderMigraDocument(ghCertificate, &rv, &ex), ex))
         return false;
     int cancelled = PROGRESSPANEL_GetUserCancelled();
+    *cancelledOut = cancelled;
     int32_t samples[SYSTEM_TEST_ASCAN_SAMPLES];
     for (int k = 0; k < SYSTEM_TEST_ASCAN_SAMPLES; k++)
         samples[k] = (int32_t)r.aucAScan[k];
@@ -133,8 +137,8 @@ static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, PDFRe
             ex))
         return cancelled != 0;
     // Made after a Cancel too; its failure then no longer matters.
-    bool logo = PDFREPORTJOB_Step(
-        run, STEP_LOGO, DocWeave_SystemTestCertificate_AddReportLogoJPG(ghCertificate, logoPath, &rv, &ex), ex);
+    bool logo = PDFREPORTJOB_AddLogo(run, DocWeave_SystemTestCertificate_AddReportLogoJPG, ghCertificate,
+                                     job.acLogoPath, job.acFallbackLogoPath);
     if (cancelled)
         return true;
     if (!logo)
@@ -144,8 +148,9 @@ static bool BuildAndWrite(const SystemTestRecord &r, const char *logoPath, PDFRe
         run, STEP_FILE, DocWeave_SystemTestCertificate_GenerateFile(ghCertificate, run->path, 1, &rv, &ex), ex);
 }
 
-static int GenerateReport(const SystemTestRecord &r, const char *logoPath)
+static int GenerateReport(const SystemTestReportJob &job)
 {
+    const SystemTestRecord &r = job.record;
     char fileTime[ROOM_TIME] = "";
     char defaultName[SYSTEMTESTREPORTPDF_PATH_SIZE];
     struct tm local;
@@ -162,22 +167,25 @@ static int GenerateReport(const SystemTestRecord &r, const char *logoPath)
 
     PROGRESSPANEL_DisplayPanel();
     PROGRESSPANEL_SetTitle("DocWeave");
-    PDFReportRun run = {path, nullptr, 0};
-    bool ok = BuildAndWrite(r, logoPath, &run);
+    PDFReportRun run = {};
+    run.path = path;
+    int cancelled = 0;
+    bool ok = BuildAndWrite(r, job, &run, &cancelled);
     DocWeave_ReleaseInstance(&ghCertificate);
     PROGRESSPANEL_RemovePanel();
     if (!ok) {
-        PDFREPORTJOB_ReportFailure(&run, SYSTEMTESTREPORTPDF_POPUP_TITLE, "SYSTEMTESTREPORTPDF_GenerateReportThread",
-                                   kWhat);
+        PDFREPORTJOB_ReportFailure(&run, SYSTEMTESTREPORTPDF_POPUP_TITLE, kThreadName, kWhat);
         return FMD_ERR__FILE_WRITE;
     }
+    if (!cancelled)
+        PDFREPORTJOB_TellMissingLogo(&run, SYSTEMTESTREPORTPDF_POPUP_TITLE, kThreadName, kWhat);
     return FMD_ERR__SUCCESS;
 }
 
 int SYSTEMTESTREPORTPDF_GenerateReportThread(void *argument)
 {
     std::unique_ptr<SystemTestReportJob> job(static_cast<SystemTestReportJob *>(argument));
-    int result = job ? GenerateReport(job->record, job->acLogoPath) : (int)FMD_ERR__NULL_POINTER;
+    int result = job ? GenerateReport(*job) : (int)FMD_ERR__NULL_POINTER;
     job.reset();
     PROGRESSPANEL_ReleaseReportJob();
     return result;

@@ -11,7 +11,9 @@
 // the file name, shows the progress pop-up titled "DocWeave", builds and
 // writes the certificate, and releases the slot as its last step. Every call
 // is checked: a failure ends the job with a message that names the file and
-// what failed, and leaves no file (an existing one stays whole).
+// what failed, and leaves no file (an existing one stays whole). A logo that
+// cannot be read is no failure (reports/PDFReportJob): the certificate is
+// written and the operator told afterwards.
 #ifndef ORVFMD_SYSTEMTESTREPORTDOCUMENT_H
 #define ORVFMD_SYSTEMTESTREPORTDOCUMENT_H
 
@@ -24,6 +26,8 @@
 struct SystemTestReportJob {
     SystemTestRecord record;
     char acLogoPath[SYSTEMTESTREPORTPDF_PATH_SIZE];
+    // The default logo, when acLogoPath is the custom one; else "".
+    char acFallbackLogoPath[SYSTEMTESTREPORTPDF_PATH_SIZE];
 };
 
 // Main thread: a new job with a copy of the stored system test. The job owns it.

@@ -139,6 +139,15 @@ int readLogo(const char *path, QImage *out)
     return out->isNull() ? DOCWEAVE_ERR_OUT_OF_MEMORY : DOCWEAVE_OK;
 }
 
+// A certificate carries at least one A-scan.
+bool hasGraph(const Document &document)
+{
+    for (const docweave::AScanGroup &g : document.certificateGroups)
+        if (!g.graphs.empty())
+            return true;
+    return false;
+}
+
 int generate(int instance, int type, const char *path)
 {
     if (!path || !*path)
@@ -151,7 +160,7 @@ int generate(int instance, int type, const char *path)
             return DOCWEAVE_ERR_INVALID_HANDLE;
         if (document->stage != docweave::STAGE_RENDERED && document->stage != docweave::STAGE_WRITTEN)
             return DOCWEAVE_ERR_ORDER;
-        if (type == docweave::SYSTEM_TEST_CERTIFICATE && !document->haveGraph)
+        if (type == docweave::SYSTEM_TEST_CERTIFICATE && !hasGraph(*document))
             return DOCWEAVE_ERR_ORDER;
     }
     // Laid out without the lock: the instance belongs to the calling job.
@@ -518,10 +527,49 @@ int DOCWEAVE_SystemTestCertificate_AddAScanGraph(int instance, const char *title
     if (status != DOCWEAVE_OK)
         return status;
     return withDocument(instance, docweave::SYSTEM_TEST_CERTIFICATE, [&](Document &d) {
-        if (d.stage != docweave::STAGE_RENDERED || d.haveGraph)
+        if (d.stage != docweave::STAGE_RENDERED)
             return (int)DOCWEAVE_ERR_ORDER;
-        d.certificateGraph = std::move(graph);
-        d.haveGraph = true;
+        std::vector<docweave::AScanGroup> &groups = d.certificateGroups;
+        if (groups.empty())
+            groups.emplace_back();
+        // The certificate's own A-scan is one graph; a started group takes any number.
+        if (!groups.back().started && !groups.back().graphs.empty())
+            return (int)DOCWEAVE_ERR_ORDER;
+        groups.back().graphs.push_back(std::move(graph));
+        return (int)DOCWEAVE_OK;
+    });
+}
+
+int DOCWEAVE_SystemTestCertificate_AddSystemTestDetails(int instance, void *document, const char *version,
+                                                        const char *serialNumber, const char *unitVersions,
+                                                        const char *dateTime, const char *pot, const char *result,
+                                                        const char *remarks, const char *signal, const char *noise,
+                                                        const char *ringdown)
+{
+    (void)document; // a handle of the original library's document model: nothing to do with it here
+    const char *details[DOCWEAVE_CERTIFICATE_FIELDS - 1] = {version, serialNumber, unitVersions, dateTime, pot,
+                                                            result,  remarks,      signal,       noise,    ringdown};
+    for (const char *f : details)
+        if (!f)
+            return DOCWEAVE_ERR_INVALID_ARGUMENT;
+    return withDocument(instance, docweave::SYSTEM_TEST_CERTIFICATE, [&](Document &d) {
+        if (d.stage != docweave::STAGE_CREATED && d.stage != docweave::STAGE_RENDERED)
+            return (int)DOCWEAVE_ERR_ORDER;
+        for (int i = 1; i < DOCWEAVE_CERTIFICATE_FIELDS; i++)
+            d.fields[i] = plainText(details[i - 1]);
+        return (int)DOCWEAVE_OK;
+    });
+}
+
+int DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(int instance)
+{
+    return withDocument(instance, docweave::SYSTEM_TEST_CERTIFICATE, [&](Document &d) {
+        if (d.stage != docweave::STAGE_RENDERED)
+            return (int)DOCWEAVE_ERR_ORDER;
+        docweave::AScanGroup group;
+        group.started = true;
+        group.testNumber = (int32_t)d.certificateGroups.size() + 1;
+        d.certificateGroups.push_back(std::move(group));
         return (int)DOCWEAVE_OK;
     });
 }

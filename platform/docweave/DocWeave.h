@@ -15,7 +15,13 @@
 // (ends the table), then CreateNewAScanGroup followed by its AddAScanGraph
 // calls (per tested test), AddReportLogoJPG, GenerateFile. A certificate:
 // CreateDocument, RenderMigraDocument, AddAScanGraph, AddReportLogoJPG,
-// GenerateFile. A call out of this order is refused (DOCWEAVE_ERR_ORDER).
+// GenerateFile (AddSystemTestDetails may follow CreateDocument, and
+// CreateNewAScanGroup with its graphs may follow RenderMigraDocument). A
+// call out of this order is refused (DOCWEAVE_ERR_ORDER). AddReportLogoJPG
+// may be called again: the last logo read is the one shown.
+//
+// A group of graphs that runs over a page break has its heading repeated,
+// marked " (continued)", at the top of the page it continues on.
 //
 // GenerateFile writes the whole file to a temporary file beside the target
 // and renames it over the target only when it is complete, so a failure
@@ -124,13 +130,30 @@ int DOCWEAVE_SystemTestCertificate_CreateDocument(int instance, const char *titl
                                                   const char *remarks, const char *signal, const char *noise,
                                                   const char *ringdown);
 
+// The ten details (every field but the title, in CreateDocument's order),
+// in place of those CreateDocument gave. document is an opaque handle that
+// this writer does not use (null is fine). After CreateDocument, before
+// GenerateFile.
+int DOCWEAVE_SystemTestCertificate_AddSystemTestDetails(int instance, void *document, const char *version,
+                                                        const char *serialNumber, const char *unitVersions,
+                                                        const char *dateTime, const char *pot, const char *result,
+                                                        const char *remarks, const char *signal, const char *noise,
+                                                        const char *ringdown);
+
 int DOCWEAVE_SystemTestCertificate_RenderMigraDocument(int instance);
 
 // The test's A-scan with a red marker at the pot diameter (mm, or inches
-// when inch is non-zero).
+// when inch is non-zero). Without CreateNewAScanGroup a certificate carries
+// this one graph; after it, the graph joins the group last started.
 int DOCWEAVE_SystemTestCertificate_AddAScanGraph(int instance, const char *title, double horizontalRange,
                                                  double potDiameter, int32_t inch, const int32_t *samples,
                                                  int32_t sampleCount);
+
+// Starts a new group of graphs: the graphs added after it are laid out
+// under the heading "A-Scan Group n" (n counts the certificate's groups,
+// its own A-scan being the first). A group without a graph is not shown.
+// After RenderMigraDocument.
+int DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(int instance);
 
 int DOCWEAVE_SystemTestCertificate_AddReportLogoJPG(int instance, const char *path);
 

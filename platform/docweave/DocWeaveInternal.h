@@ -55,6 +55,9 @@ struct AScanGroup {
     QString location, id;
     int32_t testNumber = 0;
     std::vector<Graph> graphs;
+    // Certificate: started by CreateNewAScanGroup (shown under a heading of
+    // its own), not the one that holds the certificate's own A-scan.
+    bool started = false;
 };
 
 // The certificate's eleven fields in the order CreateDocument takes them.
@@ -72,8 +75,9 @@ struct Document {
     std::vector<AScanGroup> groups;
     // certificate
     QString fields[DOCWEAVE_CERTIFICATE_FIELDS];
-    bool haveGraph = false;
-    Graph certificateGraph;
+    // The certificate's graphs: its own A-scan first (a group without a
+    // heading), then the groups CreateNewAScanGroup started.
+    std::vector<AScanGroup> certificateGroups;
     // both
     QImage logo; // null until AddReportLogoJPG
 };

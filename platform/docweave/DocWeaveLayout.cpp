@@ -6,9 +6,9 @@
 // counts the pages, the second draws, so the footer knows m. Nothing splits
 // across a page: a table row, a details row, a graph (and a group heading
 // stays with its first graph); the results table's heading repeats on every
-// page it continues on. Texts are laid out with QTextLayout as plain text and
-// wrap at word boundaries, inside a word only when a word is wider than its
-// column.
+// page it continues on, and so does a group's heading, marked continued.
+// Texts are laid out with QTextLayout as plain text and wrap at word
+// boundaries, inside a word only when a word is wider than its column.
 #include "platform/docweave/DocWeave.h"
 #include "platform/docweave/DocWeaveInternal.h"
 
@@ -668,6 +668,34 @@ private:
         mPainter->drawRect(plot);
     }
 
+    // The bar that heads a group of graphs, kept with what follows it (keepWith).
+    void groupBar(const QString &text, double keepWith)
+    {
+        Text t;
+        layoutText(&t, text, mBodyBold, bodyWidth() - mm(3), device());
+        double barHeight = t.height + mm(2.4);
+        need(barHeight + mm(2) + keepWith);
+        if (mDraw)
+            mPainter->fillRect(QRectF(left(), mY, bodyWidth(), barHeight), kHeadShade);
+        drawText(t, left() + mm(1.5), mY + mm(1.2), kNavy);
+        mY += barHeight + mm(2);
+    }
+
+    // The graphs of a group under its heading: a page that the group
+    // continues on opens with the heading again, so no trace stands apart
+    // from the member it belongs to.
+    void groupGraphs(const std::vector<Graph> &graphs, const QString &heading, double plotHeight)
+    {
+        const double block = mm(graphBlock(plotHeight));
+        for (const Graph &g : graphs) {
+            if (!fits(block) && mY > mm(kBodyTop) + 1.0) {
+                newPage();
+                groupBar(heading + QStringLiteral(" (continued)"), block);
+            }
+            graph(g, plotHeight);
+        }
+    }
+
     void aScanGroups()
     {
         if (mDoc.groups.empty())
@@ -681,15 +709,7 @@ private:
                 text += QStringLiteral("   |   Location: ") + group.location;
             if (!group.id.isEmpty())
                 text += QStringLiteral("   |   ID: ") + group.id;
-            Text t;
-            layoutText(&t, text, mBodyBold, bodyWidth() - mm(3), device());
-            double barHeight = t.height + mm(2.4);
-            double first = group.graphs.empty() ? 0.0 : mm(graphBlock(plotHeight));
-            need(barHeight + mm(2) + first);
-            if (mDraw)
-                mPainter->fillRect(QRectF(left(), mY, bodyWidth(), barHeight), kHeadShade);
-            drawText(t, left() + mm(1.5), mY + mm(1.2), kNavy);
-            mY += barHeight + mm(2);
+            groupBar(text, group.graphs.empty() ? 0.0 : mm(graphBlock(plotHeight)));
             if (group.graphs.empty()) {
                 Text none;
                 layoutText(&none, QStringLiteral("No A-scan was received for this test."), mBody, bodyWidth(),
@@ -698,10 +718,7 @@ private:
                 drawText(none, left(), mY, kGrey);
                 mY += none.height + mm(3);
             }
-            for (const Graph &g : group.graphs) {
-                need(mm(graphBlock(plotHeight)));
-                graph(g, plotHeight);
-            }
+            groupGraphs(group.graphs, text, plotHeight);
             mY += mm(2);
         }
     }
@@ -727,11 +744,24 @@ private:
             pairRow({{QString::fromLatin1(labels[i - 1]), value}}, label, i % 2 == 1, colour);
         }
         mY += mm(5);
-        if (mDoc.haveGraph) {
-            const double plotHeight = 80.0;
-            section(QStringLiteral("A-Scan"), mm(graphBlock(plotHeight)));
-            need(mm(graphBlock(plotHeight)));
-            graph(mDoc.certificateGraph, plotHeight);
+        const double plotHeight = 80.0;
+        const double block = mm(graphBlock(plotHeight));
+        bool first = true;
+        for (const AScanGroup &group : mDoc.certificateGroups) {
+            if (group.graphs.empty())
+                continue;
+            if (first)
+                section(QStringLiteral("A-Scan"), block + (group.started ? mm(8) : 0.0));
+            first = false;
+            if (group.started) {
+                QString heading = QStringLiteral("A-Scan Group %1").arg(group.testNumber);
+                groupBar(heading, block);
+                groupGraphs(group.graphs, heading, plotHeight);
+                mY += mm(2);
+            } else {
+                need(block);
+                graph(group.graphs.front(), plotHeight);
+            }
         }
     }
 };

@@ -1,6 +1,7 @@
 // The PDF writer's report types: their instances, the call order they
 // accept, the values they refuse, and what GenerateFile leaves on disk.
 #include "platform/docweave/DocWeave.h"
+#include "support/ReportSamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,4 +207,93 @@ TEST_F(DocWeave, GenerateFileWritesWholeFilesOnly)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).size(), 0)
         << "no temporary file is left";
     EXPECT_EQ(DOCWEAVE_SurveyReport_GenerateFile(h, good.c_str(), 1), 0) << "a document can be written again";
+}
+
+TEST_F(DocWeave, CertificateDetailsAndGroupsHaveTheirPlaceInTheOrder)
+{
+    int c = certificate();
+    auto details = [&](int h, const char *version) {
+        return DOCWEAVE_SystemTestCertificate_AddSystemTestDetails(h, &made, version, "000002", "MV0001 FV0001",
+                                                                   "01-Jan-2019 10:00", "325 mm", "Passed", "",
+                                                                   "80% (Ok)", "3% (Ok)", "0.85us (Ok)");
+    };
+    EXPECT_EQ(details(c, "v1"), DOCWEAVE_ERR_ORDER) << "before CreateDocument";
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(c), DOCWEAVE_ERR_ORDER);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateDocument(c, "T", "", "", "", "", "", "", "", "", "", ""), 0);
+    EXPECT_EQ(details(c, nullptr), DOCWEAVE_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(details(c, "v1"), 0);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(c), DOCWEAVE_ERR_ORDER) << "graphs follow the render";
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_RenderMigraDocument(c), 0);
+    EXPECT_EQ(details(c, "v2"), 0) << "the details may still change";
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(c, "own", 1, 1, 0, samples.data(), 640), 0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(c), 0);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(c, "a", 1, 1, 0, samples.data(), 640), 0);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(c, "b", 1, 1, 0, samples.data(), 640), 0)
+        << "a started group takes more than one graph";
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_GenerateFile(c, path("c.pdf").c_str(), 1), 0);
+    EXPECT_EQ(details(c, "v3"), DOCWEAVE_ERR_ORDER) << "after the file";
+
+    int r = renderedSurvey();
+    EXPECT_EQ(details(r, "v1"), DOCWEAVE_ERR_INVALID_HANDLE);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(r), DOCWEAVE_ERR_INVALID_HANDLE);
+
+    // A certificate whose only graphs are in a started group is whole too.
+    int g = certificate();
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateDocument(g, "T", "", "", "", "", "", "", "", "", "", ""), 0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_RenderMigraDocument(g), 0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(g), 0);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_GenerateFile(g, path("g.pdf").c_str(), 1), DOCWEAVE_ERR_ORDER)
+        << "an empty group is no A-scan";
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(g, "a", 1, 1, 0, samples.data(), 640), 0);
+    EXPECT_EQ(DOCWEAVE_SystemTestCertificate_GenerateFile(g, path("g.pdf").c_str(), 1), 0);
+}
+
+// The details given by AddSystemTestDetails are the ones printed; each
+// started group of graphs has its heading, and continues under it.
+TEST_F(DocWeave, ACertificateWithItsDetailsAndGroupsAsWritten)
+{
+    int c = certificate();
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateDocument(c, "System Test Report", "v0.0.0", "999999", "MV9 FV9",
+                                                            "Never", "1 mm", "Not Run", "", "0% (Ok)", "0% (Ok)",
+                                                            "0.00us (Ok)"),
+              0);
+    int document = 0; // what the handle points at does not matter
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddSystemTestDetails(c, &document, "v1.1.17", "004321", "MV0017 FV0564",
+                                                                  "02-Apr-2019 09:30", "325 mm", "Passed",
+                                                                  "Checked on deck", "80% (Ok)", "3% (Ok)",
+                                                                  "0.85us (Ok)"),
+              0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_RenderMigraDocument(c), 0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(c, "System Test A-Scan", 400, 325, 0, samples.data(), 640),
+              0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(c), 0);
+    for (const char *title : {"Repeat A-Scan one", "Repeat A-Scan two", "Repeat A-Scan three"})
+        ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddAScanGraph(c, title, 400, 325, 0, samples.data(), 640), 0);
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_CreateNewAScanGroup(c), 0); // empty: not shown
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_AddReportLogoJPG(c, logo.c_str()), 0);
+    std::string file = path("certificate.pdf");
+    ASSERT_EQ(DOCWEAVE_SystemTestCertificate_GenerateFile(c, file.c_str(), 1), 0);
+
+    std::string text = reporttest::PdfText(file);
+    for (const char *shown : {"v1.1.17", "004321", "MV0017 FV0564", "02-Apr-2019 09:30", "325 mm", "Passed",
+                              "Checked on deck", "80% (Ok)", "3% (Ok)", "0.85us (Ok)", "Serial Number 004321"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const char *replaced : {"v0.0.0", "999999", "MV9 FV9", "Never", "Not Run", "0.00us"})
+        EXPECT_EQ(text.find(replaced), std::string::npos) << replaced;
+    size_t own = text.find("System Test A-Scan"), group = text.find("A-Scan Group 2"),
+           first = text.find("Repeat A-Scan one"), last = text.find("Repeat A-Scan three");
+    ASSERT_NE(own, std::string::npos);
+    ASSERT_NE(group, std::string::npos) << text;
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(own, group);
+    EXPECT_LT(group, first) << "the group's heading leads its graphs";
+    EXPECT_EQ(text.find("A-Scan Group 1"), std::string::npos) << "the certificate's own A-scan has no group heading";
+    EXPECT_EQ(text.find("A-Scan Group 3"), std::string::npos) << "an empty group is not shown";
+    // Three graphs of 80 mm do not fit one page: the page they go on to opens with the heading again.
+    int pages = reporttest::PdfPages(file);
+    ASSERT_GE(pages, 3);
+    std::string lastPage = reporttest::PdfText(file, pages);
+    size_t continued = lastPage.find("A-Scan Group 2 (continued)");
+    EXPECT_NE(continued, std::string::npos) << lastPage;
+    EXPECT_LT(continued, lastPage.find("Repeat A-Scan three"));
 }

@@ -66,6 +66,7 @@ int DocWeaveRecorder::respond(const DocWeaveCall *call, void *data)
         r.text = a.text ? a.text : "";
         r.value = a.value;
         r.number = a.number;
+        r.object = a.object;
         if (a.kind == DOCWEAVE_ARG_INT32_ARRAY && a.array)
             r.array.assign(a.array, a.array + a.value);
         c.args.push_back(std::move(r));

@@ -29,6 +29,7 @@ struct RecordedArg {
     int32_t value = 0;
     double number = 0.0;
     std::vector<int32_t> array;
+    const void *object = nullptr;
 };
 
 struct RecordedCall {

@@ -119,3 +119,59 @@ TEST(PDFDocWeave, AStandInMayPassACallOnToTheWriter)
     EXPECT_EQ(DOCWEAVE_InstanceCount(), before);
     EXPECT_EQ(calls.methods(), (std::vector<std::string>{"Create", "RenderMigraDocument", "Release"}));
 }
+
+TEST(PDFDocWeave, TheCertificatesDetailsAndGroupCallsReachTheWriter)
+{
+    int document = 0; // an opaque handle, passed on as it is
+    {
+        DocWeaveRecorder calls;
+        DocWeaveHandle h = 0;
+        ASSERT_EQ(DocWeave_SystemTestCertificate__Create(&h, nullptr), 0);
+        int32_t rv = 9;
+        DocWeaveException ex = 9;
+        EXPECT_EQ(DocWeave_SystemTestCertificate_AddSystemTestDetails(h, &document, "v1.1.17", "001234", "MV0017 FV0564",
+                                                                      "02-Apr-2019 09:30", "325 mm", "Passed", "",
+                                                                      "80% (Ok)", "3% (Ok)", "0.85us (Ok)", &rv, &ex),
+                  0);
+        EXPECT_EQ(DocWeave_SystemTestCertificate_CreateNewAScanGroup(h, &rv, &ex), 0);
+        std::vector<support::RecordedCall> d = calls.find("AddSystemTestDetails");
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].type, PDFDOCWEAVE_TYPE_CERTIFICATE);
+        EXPECT_EQ(d[0].instance, h);
+        ASSERT_EQ(d[0].args.size(), 11u);
+        EXPECT_EQ(d[0].args[0].kind, DOCWEAVE_ARG_OBJECT);
+        EXPECT_EQ(d[0].args[0].object, &document);
+        const char *const texts[] = {"v1.1.17", "001234", "MV0017 FV0564", "02-Apr-2019 09:30", "325 mm",
+                                     "Passed",  "",       "80% (Ok)",      "3% (Ok)",           "0.85us (Ok)"};
+        for (size_t i = 0; i < 10; i++) {
+            EXPECT_EQ(d[0].args[i + 1].kind, DOCWEAVE_ARG_STRING) << i;
+            EXPECT_EQ(d[0].text(i + 1), texts[i]) << i;
+        }
+        std::vector<support::RecordedCall> g = calls.find("CreateNewAScanGroup");
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_EQ(g[0].type, PDFDOCWEAVE_TYPE_CERTIFICATE);
+        EXPECT_TRUE(g[0].args.empty());
+        EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+    }
+    // Through to the writer: its answers fill the out arguments.
+    ASSERT_EQ(Initialize_DocWeave(), 0);
+    DocWeaveHandle h = 0;
+    ASSERT_EQ(DocWeave_SystemTestCertificate__Create(&h, nullptr), 0);
+    int32_t rv = 9;
+    DocWeaveException ex = 9;
+    EXPECT_EQ(DocWeave_SystemTestCertificate_CreateNewAScanGroup(h, &rv, &ex), DOCWEAVE_ERR_ORDER);
+    EXPECT_EQ(rv, DOCWEAVE_ERR_ORDER);
+    EXPECT_EQ(ex, DOCWEAVE_ERR_ORDER);
+    ASSERT_EQ(DocWeave_SystemTestCertificate_CreateDocument(h, "a", "b", "c", "d", "e", "f", "g", "", "i", "j", "k",
+                                                            &rv, &ex),
+              0);
+    EXPECT_EQ(DocWeave_SystemTestCertificate_AddSystemTestDetails(h, nullptr, "1", "2", "3", "4", "5", "6", "7", "8",
+                                                                  "9", "10", &rv, &ex),
+              0);
+    EXPECT_EQ(rv, 0);
+    EXPECT_EQ(ex, 0);
+    ASSERT_EQ(DocWeave_SystemTestCertificate_RenderMigraDocument(h, &rv, &ex), 0);
+    EXPECT_EQ(DocWeave_SystemTestCertificate_CreateNewAScanGroup(h, &rv, &ex), 0);
+    EXPECT_EQ(rv, 0);
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+}

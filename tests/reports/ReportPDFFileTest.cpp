@@ -14,6 +14,7 @@
 #include "platform/utility/Utility.h"
 #include "reports/ReportPDF.h"
 #include "reports/ReportProgressPanel.h"
+#include "reports/ReportSetupPanel.h"
 #include "support/PopupRecorder.h"
 #include "support/UserFolderSandbox.h"
 
@@ -22,7 +23,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -77,6 +80,52 @@ bool HasLineWith(const std::string &text, const std::vector<std::string> &parts)
             return true;
     }
     return false;
+}
+
+// The A-scan pages as read back: per page, in order, the group headings
+// (test number, continued or not) and the graph titles, and the text that
+// follows each group's heading up to the next one.
+struct AScanPages {
+    struct Line {
+        int page;
+        int heading;   // test number of a group heading, 0 for a graph title
+        bool continued;
+        bool firstOnPage;
+    };
+    std::vector<Line> lines;
+    std::map<int, std::string> groupText; // by test number
+    std::string error;
+};
+
+AScanPages ReadAScanPages(const std::string &path)
+{
+    AScanPages out;
+    std::regex heading("^\\s*Test (\\d+)\\s+\\|\\s+Location: Leg A(\\d+)\\s+\\|\\s+ID: T(\\d+)( \\(continued\\))?\\s*$");
+    std::regex graph("^\\s*Test \\d; Gain \\d+ dB");
+    int pages = PdfPages(path);
+    int group = 0;
+    for (int page = 1; page <= pages; page++) {
+        std::istringstream lines(PdfText(path, page));
+        std::string line;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, heading)) {
+                int n = std::stoi(m[1].str());
+                if (m[2].str() != m[1].str() || m[3].str() != m[1].str())
+                    out.error += "heading of test " + m[1].str() + " names another point: " + line + "\n";
+                out.lines.push_back({page, n, m[4].matched, first});
+                group = n;
+                first = false;
+            } else if (std::regex_search(line, graph)) {
+                out.lines.push_back({page, 0, false, first});
+                first = false;
+            }
+            if (group > 0)
+                out.groupText[group] += line + "\n";
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -204,13 +253,159 @@ TEST_F(ReportPDFFile, AFailingWriteLeavesTheOldFileWhole)
     EXPECT_NE(messages[0].find("Creating PDF File failed"), std::string::npos) << messages[0];
 }
 
-TEST_F(ReportPDFFile, AMissingLogoIsReportedAndWritesNothing)
+// The logo is decoration: a custom logo that cannot be read gives way to the
+// default one, no readable logo gives a report without one; the report is
+// written either way and the operator told once which logo was missing.
+TEST_F(ReportPDFFile, AnUnreadableLogoStillWritesTheReportAndTellsWhichLogo)
 {
-    ASSERT_EQ(write(Mixed(2), folder.file("no such logo.jpg")), FMD_ERR__FILE_WRITE);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("Adding the report logo failed"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find(DOCWEAVE_GetErrorString(DOCWEAVE_ERR_LOGO)), std::string::npos);
-    EXPECT_TRUE(folder.names().empty());
+    std::string cut = folder.file("cut.jpg"); // the head of a JPEG: not readable
+    std::vector<uint8_t> head = support::readFile(DefaultLogoPath());
+    head.resize(40);
+    support::writeFile(cut, head);
+    const std::string absentDefault = folder.file("Orvane Logo.jpg");
+    const std::string deleted = folder.file("logos/gone.jpg");
+    struct Case {
+        const char *name;
+        std::string logo, fallback;
+        bool withLogo; // the default logo stood in
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"no default logo beside the program", absentDefault, "", false, {"carries no logo", absentDefault}},
+        {"a custom logo deleted", deleted, DefaultLogoPath(), true, {"carries the default logo", deleted}},
+        {"a custom logo that is no readable JPEG", cut, DefaultLogoPath(), true, {"carries the default logo", cut}},
+        {"no custom logo file chosen", "", DefaultLogoPath(), true, {"carries the default logo", "(no logo file chosen)"}},
+        {"neither logo readable", cut, absentDefault, false, {"neither the custom logo nor", cut, absentDefault}},
+    };
+    for (const Case &c : cases) {
+        std::remove(target.c_str());
+        messages.clear();
+        ReportPDFJob *job = MakeJob(SampleSurvey(), Mixed(3), c.logo);
+        std::snprintf(job->acFallbackLogoPath, sizeof job->acFallbackLogoPath, "%s", c.fallback.c_str());
+        PopupRecorder popups(UI_POPUP_SELECTED, target);
+        ASSERT_EQ(REPORTPDF_GenerateReportThread(job), 0) << c.name;
+        ASSERT_GT(PdfPages(target), 1) << c.name << ": the report is written";
+        int jpegs = 0;
+        int images = PdfImages(target, &jpegs);
+        if (c.withLogo) {
+            EXPECT_GE(jpegs, PdfPages(target)) << c.name << ": the default logo on every page";
+        } else {
+            EXPECT_EQ(images, 0) << c.name;
+        }
+        std::vector<support::RecordedPopup> shown;
+        for (const auto &p : popups.all())
+            if (p.kind == UI_POPUP_MESSAGE)
+                shown.push_back(p);
+        ASSERT_EQ(shown.size(), 1u) << c.name << ": told once";
+        EXPECT_EQ(shown[0].title, "Create PDF Report");
+        EXPECT_NE(shown[0].message.find(target), std::string::npos) << shown[0].message;
+        for (const std::string &t : c.told)
+            EXPECT_NE(shown[0].message.find(t), std::string::npos) << c.name << ": " << t << "\n" << shown[0].message;
+        EXPECT_EQ(DOCWEAVE_InstanceCount(), 0);
+    }
+}
+
+// A group of graphs that runs over a page break is headed again on the page
+// it continues on, so no trace stands apart from its test point.
+TEST_F(ReportPDFFile, AGroupThatContinuesOnANewPageRepeatsItsHeading)
+{
+    ASSERT_EQ(write(Mixed(30)), 0);
+    AScanPages read = ReadAScanPages(target);
+    EXPECT_EQ(read.error, "");
+    ASSERT_FALSE(read.lines.empty());
+    int group = 0, continued = 0;
+    for (const AScanPages::Line &l : read.lines) {
+        if (l.firstOnPage) {
+            EXPECT_NE(l.heading, 0) << "page " << l.page << " opens with a graph of test " << group
+                                    << " without its heading";
+        }
+        if (l.heading != 0 && l.continued) {
+            continued++;
+            EXPECT_TRUE(l.firstOnPage) << "page " << l.page;
+            EXPECT_EQ(l.heading, group) << "page " << l.page << " continues the group of the page before";
+        } else if (l.heading != 0) {
+            EXPECT_GT(l.heading, group) << "page " << l.page << ": a new group is not marked continued";
+        }
+        if (l.heading != 0)
+            group = l.heading;
+    }
+    EXPECT_GT(continued, 0) << "30 tests of up to three graphs run groups over page breaks";
+}
+
+// Every test that was run has its group, headed with its number, Location
+// and ID; a flooded test's graphs mark the flooded position, a dry test's do not.
+TEST_F(ReportPDFFile, TheAScanPagesHeadEveryTestedTestAndMarkTheFloodedPosition)
+{
+    std::vector<FMDTestRecord> tests = Mixed(30);
+    ASSERT_EQ(write(tests), 0);
+    AScanPages read = ReadAScanPages(target);
+    EXPECT_EQ(read.error, "");
+    std::map<int, int> headings, graphs;
+    int group = 0;
+    for (const AScanPages::Line &l : read.lines) {
+        if (l.heading != 0) {
+            group = l.heading;
+            headings[group] += l.continued ? 0 : 1;
+        } else {
+            graphs[group]++;
+        }
+    }
+    for (int i = 1; i <= 30; i++) {
+        const FMDTestRecord &t = tests[(size_t)(i - 1)];
+        bool run = t.iResult != FMD_RESULT__NOT_RUN;
+        EXPECT_EQ(headings[i], run ? 1 : 0) << "test " << i;
+        EXPECT_EQ(graphs[i], run ? t.iCyclesReceived : 0) << "test " << i;
+        const std::string &text = read.groupText[i];
+        std::string mark = "Flooded position " + std::to_string(t.uiFloodedPosition) + " mm";
+        size_t marks = 0;
+        for (size_t at = text.find("Flooded position"); at != std::string::npos;
+             at = text.find("Flooded position", at + 1))
+            marks++;
+        if (t.iResult == FMD_RESULT__FLOODED || t.iResult == FMD_RESULT__PARTIALLY_FLOODED) {
+            EXPECT_EQ(marks, (size_t)t.iCyclesReceived) << "test " << i << ": every graph marks it";
+            EXPECT_NE(text.find(mark), std::string::npos) << "test " << i << "\n" << text;
+        } else {
+            EXPECT_EQ(marks, 0u) << "test " << i << "\n" << text;
+        }
+    }
+}
+
+TEST_F(ReportPDFFile, CancelDuringTheAScansLeavesAnExistingFileWhole)
+{
+    const std::vector<uint8_t> old = {'%', 'P', 'D', 'F', '-', 'o', 'l', 'd'};
+    support::writeFile(target, old);
+    support::DocWeaveRecorder calls(true);
+    calls.onCall([](const support::RecordedCall &c) {
+        if (c.method == "AddAScanGraph")
+            cbReportProgressControls(PROGRESSPANEL_GetPanel(), PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
+    });
+    EXPECT_EQ(write(Mixed(6)), 0);
+    EXPECT_GT(calls.count("AddAScanGraph"), 0u);
+    EXPECT_EQ(calls.count("GenerateFile"), 0u);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(support::readFile(target), old);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"North Jacket report.pdf"}) << "no temporary file";
+    EXPECT_EQ(DOCWEAVE_InstanceCount(), 0);
+}
+
+// Sizes in inches are rounded in the row: 1000 mm is 39.37 in, 1010 mm 39.76 in, 600 mm 23.62 in.
+TEST_F(ReportPDFFile, InchSizesInTheRowsAreRounded)
+{
+    struct Case {
+        uint32_t mm;
+        const char *shown;
+    };
+    const Case cases[] = {{1000, "39 in"}, {1010, "40 in"}, {600, "24 in"}};
+    std::vector<FMDTestRecord> tests;
+    for (int i = 1; i <= 3; i++)
+        tests.push_back(SampleTest(i, FMD_RESULT__DRY, 1, cases[i - 1].mm, true));
+    ASSERT_EQ(write(tests), 0);
+    std::string text = PdfText(target);
+    for (int i = 1; i <= 3; i++) {
+        std::string n = std::to_string(i);
+        EXPECT_TRUE(HasLineWith(text, {n, "Leg A" + n, "T" + n, cases[i - 1].shown}))
+            << cases[i - 1].mm << " mm\n" << text;
+    }
 }
 
 // From the menu: the job takes a copy of the open survey on the main
@@ -239,6 +434,45 @@ TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
     EXPECT_EQ(text.find("Renamed meanwhile"), std::string::npos);
     EXPECT_TRUE(HasLineWith(text, {"4", "Leg A4", "T4"}));
     EXPECT_FALSE(HasLineWith(text, {"5", "Leg A5", "T5"})) << "a test logged after the start is not in it";
+    SURVEY_Destroy();
+}
+
+// From the menu with the custom logo switched on but unusable: the job
+// takes the default logo as the stand-in and says so after the report.
+TEST_F(ReportPDFFile, TheMenuRoadFallsBackFromAnUnusableCustomLogo)
+{
+    support::UserFolderSandbox sandbox;
+    SURVEYS_Init();
+    SurveyRecord header = SampleSurvey();
+    ASSERT_EQ(SURVEYS_Create(&header), 0);
+    for (const FMDTestRecord &t : Mixed(2))
+        ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
+    const ReportSettings saved = gAppSettings.Report;
+    struct Case {
+        const char *stored; // the stored custom logo name
+        std::string told;
+    };
+    const Case cases[] = {{"", "(no logo file chosen)"}, {"gone.jpg", sandbox.file("logos/gone.jpg")}};
+    for (const Case &c : cases) {
+        std::remove(target.c_str());
+        gAppSettings.Report.iUseCustomLogo = 1;
+        std::snprintf(gAppSettings.Report.acLogoFilename, sizeof gAppSettings.Report.acLogoFilename, "%s", c.stored);
+        PopupRecorder popups(UI_POPUP_SELECTED, target);
+        ASSERT_EQ(REPORTPDF_StartReportJob(), 0);
+        ASSERT_TRUE(WaitForReportJob(120)) << "the job did not end";
+        int jpegs = 0;
+        PdfImages(target, &jpegs);
+        EXPECT_GE(jpegs, PdfPages(target)) << c.stored << ": written with the default logo";
+        std::vector<support::RecordedPopup> shown;
+        for (const auto &p : popups.all())
+            if (p.kind == UI_POPUP_MESSAGE)
+                shown.push_back(p);
+        ASSERT_EQ(shown.size(), 1u) << c.stored;
+        EXPECT_EQ(shown[0].title, "Create PDF Report");
+        EXPECT_NE(shown[0].message.find("carries the default logo"), std::string::npos) << shown[0].message;
+        EXPECT_NE(shown[0].message.find(c.told), std::string::npos) << shown[0].message;
+    }
+    gAppSettings.Report = saved;
     SURVEY_Destroy();
 }
 

@@ -231,6 +231,64 @@ TEST_F(ReportPDF, TheSameMemberInMillimetresHasItsOwnSizeAndRange)
     EXPECT_EQ(calls.find("AddAScanGraph").at(0).number(2), 585.0);
 }
 
+// Where rounding and truncation differ: the size text is rounded, the
+// A-scan range (size x 13 / 10 in inches) truncated.
+TEST_F(ReportPDF, InchMembersHaveTheirSizeRoundedAndTheirRangeTruncated)
+{
+    struct Case {
+        uint32_t mm;
+        const char *size;
+        double range;
+    };
+    const Case cases[] = {
+        {600, "24 in", 30.0},  // 23.62 in; 780 / 25.4 = 30.71
+        {1000, "39 in", 51.0}, // 39.37 in; 1300 / 25.4 = 51.18
+        {1010, "40 in", 51.0}, // 39.76 in; 1313 / 25.4 = 51.69
+    };
+    for (const Case &c : cases) {
+        DocWeaveRecorder calls;
+        FMDTestRecord t = SampleTest(1, FMD_RESULT__FLOODED, 1, c.mm, true);
+        ASSERT_EQ(runJob(job({t})), 0);
+        EXPECT_EQ(calls.find("AddTestResults").at(0).text(3), c.size) << c.mm;
+        RecordedCall graph = calls.find("AddAScanGraph").at(0);
+        EXPECT_EQ(graph.number(2), c.range) << c.mm;
+        EXPECT_DOUBLE_EQ(graph.number(3), (double)t.uiFloodedPosition / (double)25.4f) << c.mm;
+        EXPECT_EQ(graph.value(4), 1);
+    }
+}
+
+// A logo that cannot be read is no failure: the default logo is tried in
+// its place (when the first was the custom one) and the report is written.
+TEST_F(ReportPDF, AnUnreadableLogoGivesWayToTheDefaultOne)
+{
+    struct Case {
+        const char *fallback;
+        std::vector<std::string> logos; // the paths tried
+    };
+    const Case cases[] = {
+        {"/program/Orvane Logo.jpg", {"/logos/logo.jpg", "/program/Orvane Logo.jpg"}},
+        {"", {"/logos/logo.jpg"}},
+    };
+    for (const Case &c : cases) {
+        DocWeaveRecorder calls;
+        calls.failAt("AddReportLogoJPG", 1, DOCWEAVE_ERR_LOGO);
+        ReportPDFJob *j = job(SmallSurvey());
+        std::snprintf(j->acFallbackLogoPath, sizeof j->acFallbackLogoPath, "%s", c.fallback);
+        ASSERT_EQ(runJob(j), 0) << c.fallback;
+        std::vector<std::string> tried;
+        for (const RecordedCall &l : calls.find("AddReportLogoJPG"))
+            tried.push_back(l.text(0));
+        EXPECT_EQ(tried, c.logos);
+        std::vector<std::string> methods = calls.methods();
+        ASSERT_GE(methods.size(), 2u);
+        EXPECT_EQ(methods[methods.size() - 2], "GenerateFile") << c.fallback;
+        std::vector<support::RecordedPopup> m = messages();
+        ASSERT_EQ(m.size(), 1u) << c.fallback;
+        EXPECT_EQ(m[0].title, "Create PDF Report");
+        EXPECT_NE(m[0].message.find("/logos/logo.jpg"), std::string::npos) << m[0].message;
+    }
+}
+
 TEST_F(ReportPDF, DemoModeIsNamedInTheHeaderLine)
 {
     DocWeaveRecorder calls;

@@ -164,6 +164,41 @@ TEST_F(ReportSetup, CancellingTheFileDialogOrTheDialogChangesNothing)
     EXPECT_EQ(panel(), 0) << "the close box closes it";
 }
 
+// OK with "use a custom logo" on and no file chosen would store an empty
+// name: the operator is told, the dialog stays open and nothing is stored.
+TEST_F(ReportSetup, OkWithTheCustomLogoOnAndNoFileChosenIsRefused)
+{
+    fs::create_directories(logos);
+    support::writeFile(logos + "/older.jpg", jpeg);
+    ReportSetup_LoadPanel();
+    ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_CHECKBOX_CUSTOM_LOGO), 0);
+    ASSERT_EQ(+ReportSetup_GetWorkingCopy()->iUseCustomLogo, 1);
+    {
+        PopupRecorder popups;
+        ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_BUTTON_OK), 0);
+        ASSERT_EQ(popups.count(), 1u);
+        EXPECT_EQ(popups.last().kind, UI_POPUP_MESSAGE);
+        EXPECT_EQ(popups.last().title, "Report Setup");
+        EXPECT_NE(popups.last().message.find("No custom logo file is chosen"), std::string::npos)
+            << popups.last().message;
+    }
+    EXPECT_GT(panel(), 0) << "the dialog stays open";
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0) << "nothing stored";
+    EXPECT_FALSE(support::fileExists(sandbox.file("appdata.dat"))) << "nothing saved";
+    EXPECT_TRUE(support::fileExists(logos + "/older.jpg")) << "no clean-up either";
+
+    // A file chosen then, OK stores it.
+    {
+        PopupRecorder popups(UI_POPUP_SELECTED, outside("logo1.jpg"));
+        ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_BUTTON_CHOOSE_LOGO), 0);
+        ASSERT_EQ(UI_SimulateClick(panel(), REPORTSETUPPANEL_BUTTON_OK), 0);
+        EXPECT_EQ(popups.count(), 1u) << "only the file dialog";
+    }
+    EXPECT_EQ(panel(), 0);
+    EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 1);
+    EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "logo1.jpg");
+}
+
 TEST_F(ReportSetup, ASecondOpenWhileOpenDoesNothing)
 {
     ReportSetup_LoadPanel();

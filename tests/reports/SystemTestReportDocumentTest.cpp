@@ -14,11 +14,13 @@
 #include "platform/utility/Utility.h"
 #include "reports/PDFDocWeave.h"
 #include "reports/ReportProgressPanel.h"
+#include "reports/ReportSetupPanel.h"
 #include "reports/SystemTestReportDocument.h"
 #include "support/PopupRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,6 +255,60 @@ TEST_F(Certificate, TheWrittenCertificate)
     EXPECT_GE(PdfFonts(target, &notEmbedded), 2);
     EXPECT_EQ(notEmbedded, 0);
     EXPECT_EQ(DOCWEAVE_InstanceCount(), 0);
+}
+
+TEST_F(Certificate, AnUnreadableLogoStillWritesTheCertificateAndTellsWhichLogo)
+{
+    const std::string absentDefault = folder.file("Orvane Logo.jpg");
+    const std::string deleted = folder.file("logos/gone.jpg");
+    struct Case {
+        const char *name;
+        std::string logo, fallback;
+        int images;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"no default logo beside the program", absentDefault, "", 0, {"carries no logo", absentDefault}},
+        {"a custom logo deleted", deleted, DefaultLogoPath(), 1, {"carries the default logo", deleted}},
+        {"neither logo readable", deleted, absentDefault, 0, {"neither the custom logo nor", deleted, absentDefault}},
+    };
+    for (const Case &c : cases) {
+        std::remove(target.c_str());
+        SystemTestReportJob *job = MakeCertificateJob(SampleSystemTest(), c.logo);
+        std::snprintf(job->acFallbackLogoPath, sizeof job->acFallbackLogoPath, "%s", c.fallback.c_str());
+        PopupRecorder popups(UI_POPUP_SELECTED, target);
+        ASSERT_EQ(SYSTEMTESTREPORTPDF_GenerateReportThread(job), 0) << c.name;
+        EXPECT_NE(PdfText(target).find("System Test A-Scan"), std::string::npos) << c.name << ": written";
+        int jpegs = 0;
+        EXPECT_EQ(PdfImages(target, &jpegs), c.images) << c.name;
+        EXPECT_EQ(jpegs, c.images) << c.name;
+        ASSERT_EQ(popups.count(), 2u) << c.name << ": the file dialog and one message";
+        const support::RecordedPopup &told = popups.last();
+        EXPECT_EQ(told.kind, UI_POPUP_MESSAGE);
+        EXPECT_EQ(told.title, "Create System Test Report");
+        EXPECT_NE(told.message.find(target), std::string::npos) << told.message;
+        for (const std::string &t : c.told)
+            EXPECT_NE(told.message.find(t), std::string::npos) << c.name << ": " << t << "\n" << told.message;
+    }
+}
+
+// From the menu with "use a custom logo" on and no file chosen.
+TEST_F(Certificate, TheMenuRoadWithoutAChosenCustomLogoUsesTheDefaultOne)
+{
+    const ReportSettings saved = gAppSettings.Report;
+    gAppSettings.Report.iUseCustomLogo = 1;
+    gAppSettings.Report.acLogoFilename[0] = '\0';
+    PopupRecorder popups(UI_POPUP_SELECTED, target);
+    ASSERT_EQ(SYSTEMTESTREPORTPDF_StartReportJob(), 0);
+    ASSERT_TRUE(WaitForReportJob(60));
+    gAppSettings.Report = saved;
+    int jpegs = 0;
+    EXPECT_EQ(PdfImages(target, &jpegs), 1) << "written with the default logo";
+    EXPECT_EQ(jpegs, 1);
+    ASSERT_EQ(popups.count(), 2u);
+    EXPECT_EQ(popups.last().title, "Create System Test Report");
+    EXPECT_NE(popups.last().message.find("carries the default logo"), std::string::npos) << popups.last().message;
+    EXPECT_NE(popups.last().message.find("(no logo file chosen)"), std::string::npos) << popups.last().message;
 }
 
 TEST_F(Certificate, TheMenuRoadRunsOnACopyAndARunningReportRefusesASecond)
