@@ -2,15 +2,22 @@
 // subsea unit simulator: Config > Report set-up (a custom logo chosen and
 // previewed, OK), File > PDF survey report and Config > System test
 // certificate, with pictures of the dialogs and the progress pop-up, and the
-// two PDF files they write.
+// two PDF files they write. Then both reports once more with a custom logo
+// that was deleted: the message that follows each report is pictured, and
+// the report's first page and its first page that continues a group of
+// A-scans are rendered. Run from a program folder without the default logo,
+// the reports come out without a logo at all.
 //
 // Skipped unless $ORVFMD_SCREENSHOT_REPORTS names a folder for the pictures
 // and files (scripts/screenshot-reports sets it and runs this under a
 // virtual X display).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <stdlib.h>
@@ -213,4 +220,193 @@ TEST(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
     EXPECT_GT(reporttest::PdfPages(gFolder + "/survey-report.pdf"), 3);
     EXPECT_EQ(reporttest::PdfPages(gFolder + "/certificate.pdf"), 1);
     EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 1);
+}
+
+namespace {
+
+// The two reports with a custom logo that no longer exists. The message
+// after each report is a real message box (the responder is taken away
+// once the file is chosen): pictured, then closed.
+struct MissingLogoDriver {
+    enum Step { CONNECT, WAIT_READY, PDF, PDF_PROGRESS, PDF_WARNING, CERTIFICATE, CERTIFICATE_PROGRESS,
+                CERTIFICATE_WARNING, WAIT_END, DONE };
+    Step step = CONNECT;
+    QElapsedTimer clock;
+    qint64 stepStarted = 0;
+    int ticks = 0;
+    std::string failure;
+    std::vector<std::string> pictures, warnings;
+
+    void next(Step s)
+    {
+        step = s;
+        stepStarted = clock.elapsed();
+        ticks = 0;
+    }
+    void fail(const std::string &why)
+    {
+        failure = why;
+        step = DONE;
+        UI_SetPopupResponder(answerPopup, nullptr);
+        giExitApp = 1;
+    }
+    // The message box titled title, once it has been up a few ticks:
+    // pictured and closed. True when done.
+    bool takeWarning(const char *title, const char *name)
+    {
+        QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->windowTitle() != QString::fromUtf8(title)) {
+            ticks = 0;
+            return false;
+        }
+        if (ticks < 5)
+            return false;
+        std::string path = gFolder + "/" + name + ".png";
+        if (screenshot::savePicture(box, path))
+            pictures.push_back(path);
+        else
+            fail(std::string("no picture of ") + name);
+        warnings.push_back(box->text().toStdString());
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        UI_SetPopupResponder(answerPopup, nullptr);
+        return true;
+    }
+
+    void tick()
+    {
+        if (step == DONE)
+            return;
+        if (clock.elapsed() > kTimeoutMs) {
+            fail("time-out at step " + std::to_string(step));
+            return;
+        }
+        ticks++;
+        switch (step) {
+        case CONNECT:
+            if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
+                return;
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
+            next(WAIT_READY);
+            break;
+        case WAIT_READY:
+            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY) {
+                SurveyRecord header = reporttest::SampleSurvey();
+                SURVEYS_Create(&header);
+                std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
+                const int results[] = {FMD_RESULT__DRY, FMD_RESULT__FLOODED, FMD_RESULT__DRY,
+                                       FMD_RESULT__PARTIALLY_FLOODED, FMD_RESULT__NOT_RUN};
+                for (int i = 1; i <= 40; i++) {
+                    FMDTestRecord t = reporttest::SampleTest(i, results[(i - 1) % 5], 1 + i % 3);
+                    LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END);
+                }
+                // The custom logo chosen once, its copy deleted since.
+                gAppSettings.Report.iUseCustomLogo = 1;
+                std::snprintf(gAppSettings.Report.acLogoFilename, sizeof gAppSettings.Report.acLogoFilename, "%s",
+                              "deleted-logo.jpg");
+                next(PDF);
+            } else if (clock.elapsed() - stepStarted > 30000) {
+                fail("not ready 30 s after the connect");
+            }
+            break;
+        case PDF:
+            gNextFile = gFolder + "/survey-report-missing-logo.pdf";
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_PDF);
+            next(PDF_PROGRESS);
+            break;
+        case PDF_PROGRESS:
+            if (PROGRESSPANEL_GetPanel() > 0) {
+                UI_SetPopupResponder(nullptr, nullptr);
+                next(PDF_WARNING);
+            }
+            break;
+        case PDF_WARNING:
+            if (takeWarning("Create PDF Report", "logo-warning-pdf"))
+                next(CERTIFICATE);
+            break;
+        case CERTIFICATE:
+            if (!reporttest::ReportSlotFree())
+                return;
+            gNextFile = gFolder + "/certificate-missing-logo.pdf";
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONFIG_CERTIFICATE);
+            next(CERTIFICATE_PROGRESS);
+            break;
+        case CERTIFICATE_PROGRESS:
+            if (PROGRESSPANEL_GetPanel() > 0) {
+                UI_SetPopupResponder(nullptr, nullptr);
+                next(CERTIFICATE_WARNING);
+            }
+            break;
+        case CERTIFICATE_WARNING:
+            if (takeWarning("Create System Test Report", "logo-warning-certificate"))
+                next(WAIT_END);
+            break;
+        case WAIT_END:
+            if (ticks > 5 && reporttest::ReportSlotFree()) {
+                step = DONE;
+                giExitApp = 1;
+            }
+            break;
+        case DONE:
+            break;
+        }
+    }
+};
+
+// Renders one page of a PDF as name.png beside it; true when it was written.
+bool renderPage(const std::string &pdf, int page, const std::string &name)
+{
+    int status = -1;
+    reporttest::Run("pdftoppm -png -r 70 -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                        " " + reporttest::Quote(pdf) + " " + reporttest::Quote(gFolder + "/" + name),
+                    &status);
+    return status == 0;
+}
+
+} // namespace
+
+TEST(ReportScreenshot, AReportWithAMissingLogoIsWrittenAndTheOperatorTold)
+{
+    const char *folder = getenv("ORVFMD_SCREENSHOT_REPORTS");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "ORVFMD_SCREENSHOT_REPORTS names no folder";
+    gFolder = folder;
+
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated", "--serial", std::to_string(kSimSerial)})) << sim.error();
+    storePassedSystemTest();
+    gPopups.clear();
+    UI_SetPopupResponder(answerPopup, nullptr);
+
+    MissingLogoDriver driver;
+    driver.clock.start();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
+    UI_SetPopupResponder(nullptr, nullptr);
+
+    for (const std::string &p : gPopups)
+        std::printf("pop-up %s\n", p.c_str());
+    for (const std::string &w : driver.warnings)
+        std::printf("warning %s\n", w.c_str());
+    ASSERT_EQ("", driver.failure);
+    for (const std::string &p : driver.pictures)
+        std::printf("picture %s\n", p.c_str());
+    ASSERT_EQ(driver.warnings.size(), 2u);
+    for (const std::string &w : driver.warnings)
+        EXPECT_NE(w.find("deleted-logo.jpg"), std::string::npos) << w;
+
+    std::string report = gFolder + "/survey-report-missing-logo.pdf";
+    std::string certificate = gFolder + "/certificate-missing-logo.pdf";
+    int pages = reporttest::PdfPages(report);
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(reporttest::PdfPages(certificate), 1);
+    EXPECT_TRUE(renderPage(report, 1, "survey-report-missing-logo-page1"));
+    int continued = 0;
+    for (int page = 1; page <= pages && !continued; page++)
+        if (reporttest::PdfText(report, page).find("(continued)") != std::string::npos)
+            continued = page;
+    ASSERT_GT(continued, 0) << "no A-scan group runs over a page";
+    std::printf("first page that continues a group: %d of %d\n", continued, pages);
+    EXPECT_TRUE(renderPage(report, continued, "survey-report-continued-page"));
+    EXPECT_TRUE(renderPage(certificate, 1, "certificate-missing-logo"));
 }
