@@ -88,7 +88,8 @@ bool PDFREPORTJOB_AddLogo(PDFReportRun *run, PDFReportAddLogoPtr add, DocWeaveHa
         int32_t rv = 0;
         int status = add(instance, tries[i], &rv, &ex);
         if (status == DOCWEAVE_ERR_LOGO) {
-            run->missingLogos[run->missingLogoCount++] = tries[i];
+            if (run->missingLogoCount < 2)
+                run->missingLogos[run->missingLogoCount++] = tries[i];
             continue;
         }
         if (!PDFREPORTJOB_Step(run, STEP_LOGO, status, ex))
