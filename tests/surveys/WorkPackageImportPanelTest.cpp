@@ -170,6 +170,8 @@ TEST(WorkPackageReader, PlansOfEveryShape)
         // No quoting; bytes outside printable ASCII are dropped.
         {"quotes and other bytes", "\"L,1\",T\xC3\xA9x,1000,VM\r\n", quoted, {"\"L|Tx|1000|1"}, {}},
         {"tab ends a field", "L1\tT1,1000,VM\r\n", Columns1To4(), {"L1|T1|1000|1"}, {}},
+        // DEL is a control character too: it ends the field rather than being dropped.
+        {"DEL ends a field", "L1\x7FT1,1000,VM\r\n", Columns1To4(), {"L1|T1|1000|1"}, {}},
         {"empty file", "", Columns1To4(1), {}, {}},
     };
     for (const PlanCase &c : cases) {
