@@ -1,7 +1,9 @@
 // The work package road through the real program against the subsea unit
 // simulator: File > Import work package with a plan of five points, an FMD
 // test and Log Test on each point in turn, each result on its planned row,
-// the end of the fixed list, Save As, and File > Open of the same file.
+// the end of the fixed list, Save As, and File > Open of the same file; and
+// the settings dialog left open over an import, which must not switch Test
+// Auto Log back on.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

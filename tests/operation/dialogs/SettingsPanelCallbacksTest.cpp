@@ -1,7 +1,8 @@
 // The settings dialog: what each mode lets the operator change, the
 // 0..70 limits and tooltips, OK in and outside expert mode (options bits,
-// repeat count and counter), Cancel, the close box and Defaults, and that
-// OK and Defaults touch only the fields the dialog shows.
+// repeat count and counter), Cancel, the close box and Defaults, that OK
+// and Defaults touch only the fields the dialog shows, and that OK takes
+// back only what the operator changed (Defaults included).
 #include "operation/dialogs/SettingsPanelCallbacks.h"
 
 #include <gtest/gtest.h>
