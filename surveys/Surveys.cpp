@@ -1536,6 +1536,15 @@ int SURVEYS_CheckIfUnsaved(void)
     }
 }
 
+// Whether the details the operator edits (the ten texts and the survey
+// type) differ between two records.
+static bool DetailsDiffer(const SurveyRecord *a, const SurveyRecord *b)
+{
+    size_t from = offsetof(SurveyRecord, acTitle), to = offsetof(SurveyRecord, iUnsaved);
+    return memcmp((const char *)a + from, (const char *)b + from, to - from) != 0 ||
+           a->iSurveyType != b->iSurveyType;
+}
+
 int SURVEYS_FromMenu_New(void)
 {
     if (giBusy != SURVEY_IDLE || SURVEYS_CheckIfUnsaved() == 3)
@@ -1546,6 +1555,7 @@ int SURVEYS_FromMenu_New(void)
     RXMSGHANDLER_LocalTime(time(nullptr), &local);
     strftime(header.acStartDate, sizeof header.acStartDate, "%d-%b-%Y", &local);
     CopyText(header.acTitle, sizeof header.acTitle, "FMD Survey");
+    const SurveyRecord presets = header;
     uint32_t changeCount = guiChangeCount;
     if (!gViews.SurveyDetailsDialog || gViews.SurveyDetailsDialog(&header, 1) != 0)
         return 0;
@@ -1554,8 +1564,12 @@ int SURVEYS_FromMenu_New(void)
         return 0;
     header.iSurveyType = SURVEY_TYPE__FREE;
     header.iEndOfWorkPackage = 0;
+    CleanSurveyTexts(&header);
     if (SURVEYS_Create(&header) != FMD_ERR__SUCCESS)
         return 0;
+    // Details typed into the dialog are in no file yet: exit must ask before they go.
+    if (DetailsDiffer(&presets, &header))
+        MarkChanged(gpOpenSurvey.load());
     RefreshGrid();
     gacOpenFilePath[0] = '\0';
     return 0;
@@ -1589,15 +1603,6 @@ int SURVEYS_FromMenu_SaveAs(void)
     CopyText(s->acFilename, sizeof s->acFilename, MYFILEUTILS_ExtractFilename(path));
     SURVEYS_Save(path);
     return 0;
-}
-
-// Whether the details the operator edits (the ten texts and the survey
-// type) differ between two records.
-static bool DetailsDiffer(const SurveyRecord *a, const SurveyRecord *b)
-{
-    size_t from = offsetof(SurveyRecord, acTitle), to = offsetof(SurveyRecord, iUnsaved);
-    return memcmp((const char *)a + from, (const char *)b + from, to - from) != 0 ||
-           a->iSurveyType != b->iSurveyType;
 }
 
 int SURVEYS_FromMenu_EditDetails(void)

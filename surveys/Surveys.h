@@ -294,6 +294,9 @@ int SURVEYS_ReadFromFileThread(void *job);
 int SURVEYS_CheckIfUnsaved(void);
 
 // File menu items. Each returns 0.
+// New: a free survey from the details dialog, marked unsaved when its
+// details differ from the dialog's presets (Title "FMD Survey", Start Date
+// today).
 int SURVEYS_FromMenu_New(void);
 int SURVEYS_FromMenu_Open(void);
 int SURVEYS_FromMenu_Save(void);

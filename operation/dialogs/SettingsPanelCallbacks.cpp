@@ -31,6 +31,38 @@ static const int kExpertControls[] = {
     SETTINGSPANEL_NUMERIC_ST_SETTING_B, SETTINGSPANEL_NUMERIC_ST_SETTING_C, SETTINGSPANEL_BUTTON_DEFAULTS,
 };
 
+// Every control whose field OK may copy back.
+static const int kShownControls[] = {
+    SETTINGSPANEL_NUMERIC_SOUND_VELOCITY, SETTINGSPANEL_NUMERIC_LEVEL_INDEX, SETTINGSPANEL_NUMERIC_TX_MODE,
+    SETTINGSPANEL_NUMERIC_SETTING_A,      SETTINGSPANEL_NUMERIC_SETTING_B,   SETTINGSPANEL_NUMERIC_GAIN_MAX,
+    SETTINGSPANEL_NUMERIC_SETTING_C,      SETTINGSPANEL_NUMERIC_ST_GAIN,     SETTINGSPANEL_NUMERIC_ST_SETTING_A,
+    SETTINGSPANEL_NUMERIC_ST_SETTING_B,   SETTINGSPANEL_NUMERIC_ST_SETTING_C, SETTINGSPANEL_NUMERIC_REPEAT_COUNT,
+    SETTINGSPANEL_CHECK_AUTO_LOG,         SETTINGSPANEL_CHECK_AUTO_SAVE,
+};
+#define SHOWN_CONTROLS ((int)(sizeof kShownControls / sizeof kShownControls[0]))
+
+// Per shown control: its value when the dialog opened (as the control holds
+// it, within its limits), and whether Defaults has changed it since.
+static int gaiShownAtOpen[SHOWN_CONTROLS];
+static int gaiSetByDefaults[SHOWN_CONTROLS];
+
+static int shownIndex(int control)
+{
+    for (int i = 0; i < SHOWN_CONTROLS; i++)
+        if (kShownControls[i] == control)
+            return i;
+    return -1;
+}
+
+// The shown controls' values (0 for one that cannot be read).
+static void readShownValues(int panel, int *values)
+{
+    for (int i = 0; i < SHOWN_CONTROLS; i++) {
+        values[i] = 0;
+        UI_GetCtrlValInt(panel, kShownControls[i], &values[i]);
+    }
+}
+
 // The settings field a numeric control edits (the record is packed: its
 // fields are read and written by name, never through pointers).
 static int32_t getField(const AppSettingsRecord *r, int control)
@@ -120,6 +152,8 @@ void SettingsPanel_LoadPanel(void)
     UI_DisplayPanel(panel);
     memcpy(&gWorking, &gAppSettings, sizeof(gWorking));
     SettingsPanel_UpdatePanel();
+    readShownValues(panel, gaiShownAtOpen);
+    memset(gaiSetByDefaults, 0, sizeof gaiSetByDefaults);
 }
 
 void SettingsPanel_Close(void)
@@ -142,38 +176,80 @@ const AppSettingsRecord *SettingsPanel_GetWorkingCopy(void)
     return ghSettingsPanel > 0 ? &gWorking : NULL;
 }
 
-static void readOption(int panel, int control, uint32_t bit)
+// Whether the operator changed a shown control since the dialog opened:
+// its value differs from the one first shown, or Defaults changed it. A
+// control that cannot be read counts as unchanged.
+static bool readChanged(int panel, int control, int *value)
 {
-    int value = 0;
-    if (UI_GetCtrlValInt(panel, control, &value) != UI_OK)
-        return;
-    if (value & 1)
-        gWorking.uiOptions |= bit;
-    else
-        gWorking.uiOptions &= ~bit;
+    int index = shownIndex(control);
+    if (index < 0 || UI_GetCtrlValInt(panel, control, value) != UI_OK)
+        return false;
+    return gaiSetByDefaults[index] || *value != gaiShownAtOpen[index];
 }
 
+static void setOption(AppSettingsRecord *r, uint32_t bit, int value)
+{
+    if (value & 1)
+        r->uiOptions |= bit;
+    else
+        r->uiOptions &= ~bit;
+}
+
+// Only what the operator changed goes back: the live record may have moved
+// on while the dialog was open (a work package switches Test Auto Log off),
+// and a value the operator left alone must not undo that.
 static void accept(int panel)
 {
     for (int control : kNumericControls) {
         int value = 0;
-        if (UI_GetCtrlValInt(panel, control, &value) == UI_OK)
+        if (readChanged(panel, control, &value)) {
             setField(&gWorking, control, value);
+            setField(&gAppSettings, control, value);
+        }
     }
-    readOption(panel, SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG);
-    readOption(panel, SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE);
-    int expert = giFullModeSystem != 0;
-    if (expert) {
+    const struct {
+        int control;
+        uint32_t bit;
+    } options[] = {
+        {SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG},
+        {SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE},
+    };
+    for (const auto &o : options) {
         int value = 0;
-        if (UI_GetCtrlValInt(panel, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, &value) == UI_OK)
+        if (readChanged(panel, o.control, &value)) {
+            setOption(&gWorking, o.bit, value);
+            setOption(&gAppSettings, o.bit, value);
+        }
+    }
+    if (giFullModeSystem != 0) {
+        int value = 0;
+        if (readChanged(panel, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, &value)) {
             gWorking.iRepeatCount = value;
+            gAppSettings.iRepeatCount = value;
+        }
         // The automatic repeat starts over with the new count.
         gAppStatus.uiFlags &= ~(uint32_t)APP_FLAG__REPEAT_REQUESTED;
         gAppStatus.uiCompletedTests = 0;
     }
-    copyShownFields(&gAppSettings, &gWorking, expert);
     APPSETTINGS_SaveApplicationSettings();
     SettingsPanel_Close();
+}
+
+// Defaults: the shown fields of the working copy reset; every control whose
+// value that changes counts as changed by the operator.
+static void setDefaults(int panel)
+{
+    int before[SHOWN_CONTROLS];
+    readShownValues(panel, before);
+    AppSettingsRecord defaults;
+    APPSETTINGS_GetDefaultValues(&defaults);
+    copyShownFields(&gWorking, &defaults, 1);
+    SettingsPanel_UpdatePanel();
+    int after[SHOWN_CONTROLS];
+    readShownValues(panel, after);
+    for (int i = 0; i < SHOWN_CONTROLS; i++)
+        if (before[i] != after[i])
+            gaiSetByDefaults[i] = 1;
 }
 
 int cbSettingsPanel(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -196,12 +272,8 @@ int cbSettingsPanelControlCallbacks(int panel, int control, int event, void *cal
         SettingsPanel_Close();
         break;
     case SETTINGSPANEL_BUTTON_DEFAULTS:
-        if (UI_ConfirmPopup(TEXT_GetAppName(), SETTINGS_DEFAULTS_QUESTION) == 1) {
-            AppSettingsRecord defaults;
-            APPSETTINGS_GetDefaultValues(&defaults);
-            copyShownFields(&gWorking, &defaults, 1);
-            SettingsPanel_UpdatePanel();
-        }
+        if (UI_ConfirmPopup(TEXT_GetAppName(), SETTINGS_DEFAULTS_QUESTION) == 1)
+            setDefaults(panel);
         break;
     default:
         break;

@@ -1,7 +1,9 @@
 // The work package road through the real program against the subsea unit
 // simulator: File > Import work package with a plan of five points, an FMD
 // test and Log Test on each point in turn, each result on its planned row,
-// the end of the fixed list, Save As, and File > Open of the same file.
+// the end of the fixed list, Save As, and File > Open of the same file; and
+// the settings dialog left open over an import, which must not switch Test
+// Auto Log back on.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -20,8 +22,10 @@
 #include "operation/AppSettings.h"
 #include "operation/FMDTest.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowSurveyDialogs.h"
+#include "panels/MainWindowToolWindows.h"
 #include "panels/MainWindowUI.h"
 #include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
@@ -44,6 +48,7 @@ const int kRoadTimeoutMs = 90000;
 struct Responder {
     std::vector<std::string> popups;
     std::string filePath;
+    int genericButton = 0; // the button a generic pop-up answers; 0 its Esc button
 
     static int respond(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *data)
     {
@@ -55,7 +60,9 @@ struct Responder {
             snprintf(textOut, textOutSize, "%s", self->filePath.c_str());
             return UI_POPUP_SELECTED;
         }
-        return r->kind == UI_POPUP_GENERIC ? r->escapeButton : 0;
+        if (r->kind == UI_POPUP_GENERIC)
+            return self->genericButton ? self->genericButton : r->escapeButton;
+        return 0;
     }
 };
 
@@ -114,7 +121,7 @@ bool testEnded()
 
 void rescue()
 {
-    for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle()})
+    for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle(), SettingsPanel_GetPanelHandle()})
         if (p > 0)
             UI_SimulatePanelClose(p);
     giExitApp = 1;
@@ -270,4 +277,91 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
     std::string log = support::readText(folder.file("logfile.txt"));
     EXPECT_NE(log.find("WORKPACKAGEIMPORT :: Started " + plan + ", Mode UK/USA"), std::string::npos) << log;
     EXPECT_NE(log.find("WORKPACKAGEIMPORT :: Completed 5 Rows Imported"), std::string::npos) << log;
+}
+
+// The settings dialog left open with Test Auto Log on while a work package
+// is imported: OK without touching the switch keeps Auto Log off, so the
+// next test is not logged into the plan by itself; the operator ticking it
+// afterwards switches it on, and the next test lands on the planned row.
+TEST(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
+{
+    support::UserFolderSandbox folder;
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200"})) << sim.error();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::string plan = (scratch.path() + "/plan.csv").toStdString();
+    std::ofstream(plan, std::ios::binary) << planFile();
+    support::StoreSystemTest(support::PassedSystemTest(12345));
+    Responder popups;
+    popups.genericButton = 2; // Exit: Don't Save
+    UI_SetPopupResponder(Responder::respond, &popups);
+
+    auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
+    auto settingsPanel = [] { return SettingsPanel_GetPanelHandle(); };
+    int shownInDialog = -1, afterImport = -1, afterOk = -1, afterTicked = -1;
+    int firstLogged = -1, firstRowResult = -1, dialogsAtFirstEnd = -1;
+
+    support::DialogScript road(kRoadTimeoutMs);
+    road.rescue(rescue);
+    road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; }, [] {
+        gAppSettings.uiOptions |= APPSETTINGS_OPTION__TEST_AUTO_LOG;
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
+    });
+    road.when([&] { return settingsPanel() > 0; }, [&] {
+        UI_GetCtrlValInt(settingsPanel(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownInDialog);
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); })();
+    });
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
+              Later([plan] {
+                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
+                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_BUTTON_IMPORT);
+              }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; }, [&] {
+        afterImport = autoLog();
+        UI_SimulateClick(settingsPanel(), SETTINGSPANEL_BUTTON_OK); // untouched
+        afterOk = autoLog();
+        Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); })();
+    });
+    road.when(readyToStart, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
+    road.when(testEnded, [&] {
+        firstLogged = (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED) ? 1 : 0;
+        firstRowResult = row(1).iResult;
+        dialogsAtFirstEnd = LOGDETAILSPANEL_GetPanelHandle() > 0 ? 1 : 0;
+        UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
+    });
+    road.when([&] { return settingsPanel() > 0; }, [&] {
+        UI_SimulateClick(settingsPanel(), SETTINGSPANEL_CHECK_AUTO_LOG); // ticked by the operator
+        UI_SimulateClick(settingsPanel(), SETTINGSPANEL_BUTTON_OK);
+        afterTicked = autoLog();
+    });
+    road.when(readyToStart, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
+    road.when([] { return testEnded() && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED); },
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_DISCONNECT); }));
+    road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
+
+    EXPECT_EQ(0, support::RunProgram());
+    UI_SetPopupResponder(nullptr, nullptr);
+    for (const std::string &p : popups.popups)
+        printf("pop-up %s\n", p.c_str());
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+    EXPECT_FALSE(road.timedOut());
+
+    EXPECT_EQ(shownInDialog, 1);
+    EXPECT_EQ(afterImport, 0);
+    EXPECT_EQ(afterOk, 0) << "OK left Auto Log as the import set it";
+    EXPECT_EQ(firstLogged, 0) << "the first test was not logged by itself";
+    EXPECT_EQ(firstRowResult, FMD_RESULT__NOT_RUN);
+    EXPECT_EQ(dialogsAtFirstEnd, 0);
+    EXPECT_EQ(afterTicked, 1);
+    FMDTestRecord first = row(1);
+    EXPECT_EQ(first.iResult, FMD_RESULT__FLOODED) << "the second test was logged on the planned row";
+    EXPECT_STREQ(first.acID, "N1");
+    EXPECT_EQ(row(2).iResult, FMD_RESULT__NOT_RUN);
+    EXPECT_EQ(SURVEYS_NumberOfTestResults(), 5);
 }

@@ -2,7 +2,8 @@
 // the program's own start-up, menus and main loop: the work package import
 // with a plan of five points, the main window's grid after it, the survey
 // details of that work-package survey and of a new free survey, and the
-// grid column set-up.
+// grid column set-up; and the settings dialog left open with Test Auto Log
+// on over a work package import, after OK and against the simulator.
 //
 // Runs only when $ORVFMD_SCREENSHOT_DIR names the folder for the pictures
 // (scripts/screenshot-surveys sets it and runs this under a virtual X
@@ -20,9 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "operation/AppLogic.h"
 #include "operation/AppMain.h"
+#include "operation/AppSettings.h"
+#include "operation/FMDTest.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowSurveyDialogs.h"
+#include "panels/MainWindowToolWindows.h"
+#include "panels/MainWindowUI.h"
 #include "panels/ResultsOutputUI.h"
 #include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
@@ -33,6 +40,7 @@
 #include "surveys/WorkPackageImportPanel.h"
 #include "support/DialogScript.h"
 #include "support/ProgramRoad.h"
+#include "support/SimProcess.h"
 #include "support/UserFolderSandbox.h"
 #include "ScreenshotSupport.h"
 
@@ -141,4 +149,103 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
     UI_SetPopupResponder(nullptr, nullptr);
     ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
     EXPECT_EQ(saved.size(), 5u);
+}
+
+// The settings dialog opened with Test Auto Log on, a work package imported
+// while it is open, OK pressed without touching the switch: Auto Log stays
+// off, so an FMD test against the simulator is not logged into the plan.
+TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
+{
+    const char *dir = getenv("ORVFMD_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set ORVFMD_SCREENSHOT_DIR (scripts/screenshot-surveys) for the pictures";
+    std::string out = dir;
+    support::UserFolderSandbox folder;
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200", "--serial", "4711"}))
+        << sim.error();
+    screenshot::storePassedSystemTest(4711);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::string plan = (scratch.path() + "/plan.csv").toStdString();
+    std::ofstream(plan, std::ios::binary) << "Location,ID,Size,Orientation\r\n"
+                                             "Leg A1 +12 m,N1-01,762,VM\r\n"
+                                             "Leg A1 -6 m,N1-02,610,HM\r\n"
+                                             "Brace B2,N2-01,508,DM\r\n";
+    UI_SetPopupResponder(answer, nullptr);
+
+    std::vector<std::string> saved;
+    auto take = [&saved, out](const char *title, const char *name) {
+        std::string path = out + "/" + name;
+        if (grab(title, path))
+            saved.push_back(path);
+    };
+    auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
+    auto state = [] { return APPLOGIC_GetSystemState(); };
+    int afterOk = -1, shownAgain = -1, logged = -1, firstRow = -1;
+    int settle = 0;
+    auto settled = [&settle] { return ++settle % 10 == 0; }; // a few passes, so that all is painted
+
+    support::DialogScript road(90000);
+    road.rescue([] {
+        for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), SettingsPanel_GetPanelHandle()})
+            if (p > 0)
+                UI_SimulatePanelClose(p);
+        giExitApp = 1;
+    });
+    road.when([&] { return ghMainPanel > 0 && MainMenuBar() > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
+              [] {
+                  gAppSettings.uiOptions |= APPSETTINGS_OPTION__TEST_AUTO_LOG;
+                  UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
+              });
+    road.when([&] { return SettingsPanel_GetPanelHandle() > 0 && settled(); },
+              [&] { take("Settings", "settings-autolog-on-before-import.png"); });
+    road.then(Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
+    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
+              [plan] {
+                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
+                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
+                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
+              });
+    road.then(Later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
+    road.when([&] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 3 && settled(); },
+              [&] {
+                  take("Settings", "settings-still-open-after-import.png");
+                  UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_OK); // untouched
+                  afterOk = autoLog();
+                  UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
+              });
+    road.when([&] { return SettingsPanel_GetPanelHandle() > 0 && settled(); },
+              [&] {
+                  UI_GetCtrlValInt(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownAgain);
+                  take("Settings", "settings-reopened-after-ok.png");
+                  UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_CANCEL);
+                  UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
+              });
+    road.when([&] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY; },
+              Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    road.when([&] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
+    road.when([&] {
+        return state() == FMD_SYSTEM_STATE__FMDTEST_READY && (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE) &&
+               settled();
+    },
+              [&] {
+                  logged = (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__LOGGED) ? 1 : 0;
+                  FMDTestRecord t;
+                  memset(&t, 0, sizeof t);
+                  SURVEYS_GetCopyTestResults(1, &t);
+                  firstRow = t.iResult;
+                  take(MAIN_APP_SHORT_NAME, "mainwindow-test-not-autologged.png");
+                  SURVEY_Get()->iUnsaved = 0;
+                  giExitApp = 1;
+              });
+
+    EXPECT_EQ(0, support::RunProgram());
+    UI_SetPopupResponder(nullptr, nullptr);
+    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
+    EXPECT_EQ(afterOk, 0);
+    EXPECT_EQ(shownAgain, 0);
+    EXPECT_EQ(logged, 0);
+    EXPECT_EQ(firstRow, FMD_RESULT__NOT_RUN);
+    EXPECT_EQ(saved.size(), 4u);
 }

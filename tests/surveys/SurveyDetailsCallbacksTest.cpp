@@ -3,6 +3,7 @@
 // and the fixed / extendable switch of a work package through Edit Details.
 #include "GridTestSupport.h"
 
+#include "operation/AppMain.h"
 #include "panels/MainWindowMenu.h"
 #include "support/DialogScript.h"
 #include "support/PopupRecorder.h"
@@ -194,6 +195,61 @@ TEST_F(SurveyDetails, UncheckingTheFixedListOffersInsertTestAfter)
     EXPECT_EQ(InfoLine(), "Survey: Platform C    1 of 2 Tested");
     EXPECT_EQ(ChooseMenuItem(2, SURVEYGRID_MENU__VIEW_RESULT), UI_OK);
     EXPECT_EQ(MenuDimming()[SURVEYGRID_MENU__INSERT_TEST_AFTER], 'E');
+}
+
+// File > New makes the survey from what was typed in its dialog: details
+// beyond the two presets (Title "FMD Survey", Start Date today) are in no
+// file yet, so File > Exit asks before they go; the presets alone do not.
+TEST_F(SurveyDetails, NewWithTypedDetailsAsksBeforeExit)
+{
+    static const SurveyViews views = {SURVEYGRID_PopulateTable, SURVEYGRID_UpdateInfoMessage, SDC_LoadPanel,
+                                      LOGDETAILSPANEL_LoadPanel, InsertBlankTestPanel,        nullptr};
+    SURVEYS_SetViews(&views);
+    int bar = 0;
+    UI_GetPanelAttributeInt(ghMainPanel, UI_ATTR_MENU_BAR, &bar);
+    const struct {
+        const char *name;
+        int box; // typed into, 0 none
+        const char *typed;
+        bool asks;
+    } cases[] = {
+        {"presets only", 0, "", false},
+        {"Title typed as preset", SURVEYPANEL_STRING_TITLE, "FMD Survey", false},
+        {"Client", SURVEYPANEL_STRING_CLIENT, "Operator Ltd", true},
+        {"Report Number", SURVEYPANEL_STRING_REPORT_NUMBER, "R-0042", true},
+        {"Title", SURVEYPANEL_STRING_TITLE, "North Jacket", true},
+        {"Start Date", SURVEYPANEL_STRING_START_DATE, "01-Jan-2030", true},
+        {"Start Date emptied", SURVEYPANEL_STRING_START_DATE, "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SURVEYS_Init();
+        support::DialogScript script;
+        script.when([] { return Panel() > 0; },
+                    [&] {
+                        if (c.box)
+                            UI_SimulateTyping(Panel(), c.box, c.typed);
+                        UI_SimulateClick(Panel(), SURVEYPANEL_BUTTON_OK);
+                    });
+        script.rescue([] { UI_SimulatePanelClose(Panel()); });
+        EXPECT_EQ(UI_SimulateMenuItem(bar, MENUBAR_FILE_NEW), UI_OK);
+        EXPECT_TRUE(script.finished());
+
+        support::PopupRecorder popups(3); // Cancel
+        giExitApp = 0;
+        EXPECT_EQ(UI_SimulateMenuItem(bar, MENUBAR_FILE_EXIT), UI_OK);
+        if (c.asks) {
+            ASSERT_EQ(popups.count(), 1u);
+            EXPECT_EQ(popups.last().title, "Un-Saved Survey");
+            EXPECT_EQ(popups.last().message, "Survey '" + std::string(SURVEY_Get()->acTitle) +
+                                                 "' is un-saved.\r\rDo you want to save changes made to this survey?\r");
+            EXPECT_EQ(giExitApp, 0) << "Cancel keeps the program running";
+        } else {
+            EXPECT_EQ(popups.count(), 0u);
+            EXPECT_EQ(giExitApp, 1);
+        }
+        giExitApp = 0;
+    }
 }
 
 TEST_F(SurveyDetails, NewShowsTheCountsOfTheSurveyStillOpen)

@@ -480,26 +480,34 @@ TEST_F(SurveyStore, InsertingABlankTestAddsANotRunRowAfterTheRow)
 
 // A row action's dialog processes events, so a test can be logged while it
 // is up: into the same row (the cursor stays on an edited row) the logged
-// test must survive; anywhere else the action goes ahead.
+// test must survive; anywhere else, the last row's action included, the
+// action goes ahead.
 TEST_F(SurveyStore, RowActionsLeaveARowThatATestWasLoggedIntoWhileTheirDialogWasUp)
 {
     enum Action { SETUP, RESULTS, CLEAR, REMOVE };
     const struct {
         Action action;
         const char *name;
-        int loggedInto; // cursor of the test logged meanwhile: 1 the row itself, 0 appended
+        int row;        // the row acted on, of three
+        int loggedInto; // cursor of the test logged meanwhile: a row, or 0 appended
     } cases[] = {
-        {SETUP, "edit set-up", 1}, {SETUP, "edit set-up", 0}, {RESULTS, "edit results", 1},
-        {RESULTS, "edit results", 0}, {CLEAR, "clear", 1},    {CLEAR, "clear", 0},
-        {REMOVE, "delete", 1},       {REMOVE, "delete", 0},
+        {SETUP, "edit set-up", 1, 1},   {SETUP, "edit set-up", 1, 0},   {RESULTS, "edit results", 1, 1},
+        {RESULTS, "edit results", 1, 0}, {CLEAR, "clear", 1, 1},        {CLEAR, "clear", 1, 0},
+        {REMOVE, "delete", 1, 1},       {REMOVE, "delete", 1, 0},
+        // The last row, while the test goes into the first.
+        {SETUP, "edit set-up", 3, 1},   {RESULTS, "edit results", 3, 1}, {CLEAR, "clear", 3, 1},
+        {REMOVE, "delete", 3, 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.loggedInto ? ", logged into the row" : ", logged elsewhere"));
+        SCOPED_TRACE(std::string(c.name) + " on row " + std::to_string(c.row) +
+                     (c.loggedInto == c.row ? ", logged into the row"
+                      : c.loggedInto   ? ", logged into row " + std::to_string(c.loggedInto)
+                                       : ", logged at the end"));
         SURVEYS_Init();
-        FillSurvey({MakeTest(DRY, "R1"), MakeTest(DRY, "R2")}, SURVEY_TYPE__WORKPACKAGE_FIXED);
+        FillSurvey({MakeTest(DRY, "R1"), MakeTest(DRY, "R2"), MakeTest(DRY, "R3")}, SURVEY_TYPE__WORKPACKAGE_FIXED);
         auto logMeanwhile = [&] {
             SURVEYS_InsertCursor_SetPosition(c.loggedInto);
-            FMDTestRecord t = MakeTest(FL, "R1");
+            FMDTestRecord t = MakeTest(FL, "LOGGED");
             t.uiTestTime = 12345;
             SURVEYS_AddTestToSurvey(&t);
         };
@@ -517,29 +525,33 @@ TEST_F(SurveyStore, RowActionsLeaveARowThatATestWasLoggedIntoWhileTheirDialogWas
             logMeanwhile();
             t->dWallThickness = 9.5;
         };
-        int result = c.action == SETUP     ? SURVEYS_EditTestSetup(1)
-                     : c.action == RESULTS ? SURVEYS_EditTestResults(1)
-                     : c.action == CLEAR   ? SURVEYS_ClearTestResults(1)
-                                           : SURVEYS_DeleteTestResults(1);
-        FMDTestRecord first = Row(1);
-        if (c.loggedInto == 1) {
+        int result = c.action == SETUP     ? SURVEYS_EditTestSetup(c.row)
+                     : c.action == RESULTS ? SURVEYS_EditTestResults(c.row)
+                     : c.action == CLEAR   ? SURVEYS_ClearTestResults(c.row)
+                                           : SURVEYS_DeleteTestResults(c.row);
+        FMDTestRecord acted = Row(c.row);
+        if (c.loggedInto == c.row) {
             EXPECT_EQ(result, FMD_ERR__CANCELLED);
-            EXPECT_EQ(+first.iResult, FL) << "the logged test is kept";
-            EXPECT_EQ(+first.uiTestTime, 12345u);
-            EXPECT_EQ(SURVEYS_NumberOfTestResults(), 2);
+            EXPECT_EQ(+acted.iResult, FL) << "the logged test is kept";
+            EXPECT_EQ(+acted.uiTestTime, 12345u);
+            EXPECT_EQ(SURVEYS_NumberOfTestResults(), 3);
             ASSERT_GE(popups.count(), 1u);
             EXPECT_EQ(popups.last().kind, UI_POPUP_MESSAGE);
-            EXPECT_EQ(popups.last().message,
-                      "Test Results number 1 changed while the dialog was open.\r\rThe row has been left as it is.");
+            EXPECT_EQ(popups.last().message, "Test Results number " + std::to_string(c.row) +
+                                                 " changed while the dialog was open.\r\rThe row has been left as it is.");
             continue;
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(Row(SURVEYS_NumberOfTestResults()).uiTestTime, 12345u) << "the appended test is there";
+        int logged = c.loggedInto ? c.loggedInto : SURVEYS_NumberOfTestResults();
+        EXPECT_EQ(Row(logged).uiTestTime, 12345u) << "the logged test is there";
         switch (c.action) {
-        case SETUP: EXPECT_EQ(+first.iMemberType, 4); break;
-        case RESULTS: EXPECT_EQ(+first.dWallThickness, 9.5); break;
-        case CLEAR: EXPECT_EQ(+first.iResult, NR); break;
-        case REMOVE: EXPECT_STREQ(first.acID, "R2"); break;
+        case SETUP: EXPECT_EQ(+acted.iMemberType, 4); break;
+        case RESULTS: EXPECT_EQ(+acted.dWallThickness, 9.5); break;
+        case CLEAR: EXPECT_EQ(+acted.iResult, NR); break;
+        case REMOVE:
+            EXPECT_EQ(Ids(), c.loggedInto ? (std::vector<std::string>{"LOGGED", "R2"})
+                                          : (std::vector<std::string>{"R2", "R3", "LOGGED"}));
+            break;
         }
         for (const auto &p : popups.all())
             EXPECT_NE(p.kind, UI_POPUP_MESSAGE) << p.message;

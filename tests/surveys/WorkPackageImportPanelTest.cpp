@@ -170,6 +170,8 @@ TEST(WorkPackageReader, PlansOfEveryShape)
         // No quoting; bytes outside printable ASCII are dropped.
         {"quotes and other bytes", "\"L,1\",T\xC3\xA9x,1000,VM\r\n", quoted, {"\"L|Tx|1000|1"}, {}},
         {"tab ends a field", "L1\tT1,1000,VM\r\n", Columns1To4(), {"L1|T1|1000|1"}, {}},
+        // DEL is a control character too: it ends the field rather than being dropped.
+        {"DEL ends a field", "L1\x7FT1,1000,VM\r\n", Columns1To4(), {"L1|T1|1000|1"}, {}},
         {"empty file", "", Columns1To4(1), {}, {}},
     };
     for (const PlanCase &c : cases) {
@@ -302,6 +304,18 @@ protected:
         return rows;
     }
 
+    // What the main window's result area shows: the result LED, the result
+    // text and whether Log Test is dimmed.
+    static std::vector<std::string> MainWindowResult()
+    {
+        int led = -1, dimmed = -1;
+        char text[256] = "";
+        UI_GetCtrlValInt(ghMainPanel, MAINPANEL_LED_RESULT, &led);
+        UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, text, sizeof text);
+        UI_GetCtrlAttributeInt(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED, &dimmed);
+        return {"LED " + std::to_string(led), text, "Log Test " + std::to_string(dimmed)};
+    }
+
     PopupScript responder;
     std::string folder;
     size_t logMark = 0;
@@ -352,6 +366,11 @@ TEST_F(WorkPackageImport, MakesANewWorkPackageSurveyOfThePlan)
     Choose(Plan("eur.csv", "L1;T1;1500,5;VM\r\n"));
     responder.buttons = {2};
     EXPECT_EQ(WORKPACKAGEIMPORT_ImportFile(), 0);
+    // The imported plan is unsaved: asked about, and dropped on Don't Save.
+    ASSERT_EQ(Asked(UI_POPUP_GENERIC).size(), 1u);
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].title, "Un-Saved Survey");
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].message,
+              "Survey 'New Survey' is un-saved.\r\rDo you want to save changes made to this survey?\r");
     EXPECT_EQ(SURVEYS_GetSurveyType(), SURVEY_TYPE__WORKPACKAGE_EXTENDABLE);
     EXPECT_EQ(PlannedRows(), std::vector<std::string>{"L1|T1|1500|1"});
     EXPECT_EQ(MenuDimming()[SURVEYGRID_MENU__INSERT_TEST_AFTER], 'E');
@@ -365,20 +384,90 @@ TEST_F(WorkPackageImport, AsksBeforeTheUnsavedSurveyGoes)
     old->iUnsaved = 1;
     std::snprintf(old->acTitle, sizeof old->acTitle, "North Leg");
     Choose(Plan("plan.csv", "L1,T1,1000,VM\r\n"));
+    // A result on show in the main window, Log Test offered.
+    MAINPANEL_ChangeTestResultToFloodedOverridden();
+    UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_BUTTON_LOG_TEST, UI_ATTR_DIMMED, 0);
+    const std::vector<std::string> shown = MainWindowResult();
+    ASSERT_EQ(shown, (std::vector<std::string>{"LED 1", "Flooded\nOverridden", "Log Test 0"}));
 
     responder.buttons = {3}; // Cancel
     EXPECT_EQ(WORKPACKAGEIMPORT_ImportFile(), FMD_ERR__CANCELLED);
     ASSERT_EQ(Asked(UI_POPUP_GENERIC).size(), 1u);
     EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].title, "Un-Saved Survey");
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].message,
+              "Survey 'North Leg' is un-saved.\r\rDo you want to save changes made to this survey?\r");
     EXPECT_EQ(SURVEY_Get(), old);
     EXPECT_EQ(surveytest::Ids(), (std::vector<std::string>{"KEEP1", "KEEP2"}));
     EXPECT_EQ(+old->iUnsaved, 1);
     EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(MainWindowResult(), shown) << "the result on show stays";
+    EXPECT_NE(gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG, 0u) << "Auto Log stays on";
     EXPECT_NE(NewLog().find("WORKPACKAGEIMPORT :: Completed 0 Rows Imported"), std::string::npos);
 
     responder.buttons = {2}; // Don't Save
     EXPECT_EQ(WORKPACKAGEIMPORT_ImportFile(), 0);
+    EXPECT_EQ(Asked(UI_POPUP_GENERIC).size(), 2u) << "asked again";
     EXPECT_EQ(PlannedRows(), std::vector<std::string>{"L1|T1|1000|1"});
+    EXPECT_EQ(MainWindowResult(), (std::vector<std::string>{"LED 0", "", "Log Test 1"}));
+    EXPECT_EQ(gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG, 0u);
+}
+
+// Save in the question: the old survey goes to its own file (or to the one
+// the operator chooses for a survey never saved) before the plan replaces
+// it, and the new survey has no file of its own yet.
+TEST_F(WorkPackageImport, SaveInTheQuestionWritesTheOldSurveyFirst)
+{
+    const struct {
+        const char *name;
+        bool hasFile;
+    } cases[] = {{"saved before", true}, {"never saved", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SURVEYS_Init();
+        responder.asked.clear();
+        Fill({surveytest::MakeTest(FMD_RESULT__DRY, "KEEP1"), surveytest::MakeTest(FMD_RESULT__FLOODED, "KEEP2")});
+        SurveyRecord *old = SURVEY_Get();
+        old->iUnsaved = 1;
+        std::snprintf(old->acTitle, sizeof old->acTitle, "North Leg");
+        std::string oldFile = folder + "/" + c.name + ".osf";
+        if (c.hasFile) {
+            std::snprintf(SURVEYS_GetOpenSurveyFilename(), SURVEY_PATH_LEN, "%s", oldFile.c_str());
+            std::snprintf(old->acFilename, sizeof old->acFilename, "%s.osf", c.name);
+        } else {
+            responder.files = {oldFile};
+        }
+        Choose(Plan("plan.csv", "L1,T1,1000,VM\r\n"));
+        responder.buttons = {1}; // Save
+
+        EXPECT_EQ(WORKPACKAGEIMPORT_ImportFile(), 0);
+        ASSERT_EQ(Asked(UI_POPUP_GENERIC).size(), 1u);
+        EXPECT_EQ(Asked(UI_POPUP_GENERIC)[0].title, "Un-Saved Survey");
+        EXPECT_EQ(Asked(UI_POPUP_FILE_SELECT).size(), c.hasFile ? 0u : 1u);
+
+        // The old survey, whole, in its file.
+        FILE *f = std::fopen(oldFile.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int version = 0;
+        SurveyRecord header;
+        std::memset(&header, 0, sizeof header);
+        EXPECT_EQ(SURVEYS_ReadHeaderByFileVersion(f, &version, &header), 0);
+        EXPECT_STREQ(header.acTitle, "North Leg");
+        EXPECT_EQ(+header.iNumberOfTests, 2);
+        std::vector<std::string> ids;
+        FMDTestRecord t;
+        while (SURVEYS_ReadTestByFileVersion(f, version, &t) == 0)
+            ids.push_back(t.acID);
+        std::fclose(f);
+        EXPECT_EQ(ids, (std::vector<std::string>{"KEEP1", "KEEP2"}));
+
+        // The plan, with no file.
+        EXPECT_NE(SURVEY_Get(), old);
+        EXPECT_EQ(PlannedRows(), std::vector<std::string>{"L1|T1|1000|1"});
+        EXPECT_STREQ(SURVEYS_GetOpenSurveyFilename(), "");
+        EXPECT_STREQ(SURVEY_Get()->acFilename, "");
+        EXPECT_EQ(+SURVEY_Get()->iUnsaved, 1);
+        EXPECT_EQ(SURVEYS_GetNumberOfRecordsInFile(oldFile.c_str()), 2) << "the plan did not go into the old file";
+    }
 }
 
 TEST_F(WorkPackageImport, AFileThatCannotBeReadChangesNothing)

@@ -1,7 +1,8 @@
 // The settings dialog: what each mode lets the operator change, the
 // 0..70 limits and tooltips, OK in and outside expert mode (options bits,
-// repeat count and counter), Cancel, the close box and Defaults, and that
-// OK and Defaults touch only the fields the dialog shows.
+// repeat count and counter), Cancel, the close box and Defaults, that OK
+// and Defaults touch only the fields the dialog shows, and that OK takes
+// back only what the operator changed (Defaults included).
 #include "operation/dialogs/SettingsPanelCallbacks.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,73 @@ TEST_F(SettingsPanelTest, DefaultsThenOkResetsOnlyTheFieldsShown)
     // Among them the connection: Connect still finds the unit.
     EXPECT_EQ(7, gAppSettings.SubseaConnection.iComPort);
     EXPECT_EQ(11, gAppSettings.SubseaConnection.iGaugeType);
+}
+
+// Opening or importing a work package switches Test Auto Log off in the
+// live settings; a dialog open meanwhile takes back only what the operator
+// changed in it.
+TEST_F(SettingsPanelTest, OkStoresOnlyTheOptionsTheOperatorChanged)
+{
+    const uint32_t LOG = APPSETTINGS_OPTION__TEST_AUTO_LOG, SAVE = APPSETTINGS_OPTION__TEST_AUTO_SAVE;
+    const struct {
+        const char *name;
+        uint32_t atOpen;             // options bits 0 and 1 when the dialog opened
+        std::vector<int> clicked;    // by the operator
+        uint32_t stored;             // bits 0 and 1 after OK
+    } cases[] = {
+        {"untouched", LOG, {}, 0},
+        {"Auto Save ticked", LOG, {SETTINGSPANEL_CHECK_AUTO_SAVE}, SAVE},
+        {"Auto Log unticked", LOG | SAVE, {SETTINGSPANEL_CHECK_AUTO_LOG}, SAVE},
+        {"Auto Log ticked", 0, {SETTINGSPANEL_CHECK_AUTO_LOG}, LOG},
+        {"Auto Log ticked twice", LOG, {SETTINGSPANEL_CHECK_AUTO_LOG, SETTINGSPANEL_CHECK_AUTO_LOG}, 0},
+    };
+    for (int expert : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (expert ? ", expert mode" : ""));
+            giFullModeSystem = (int16_t)expert;
+            gAppSettings.uiOptions = c.atOpen | 0x100;
+            open();
+            APPSETTINGS_UpdateAutoLog(1); // a work package imported meanwhile
+            for (int control : c.clicked)
+                click(control);
+            click(SETTINGSPANEL_BUTTON_OK);
+            EXPECT_EQ(0, SettingsPanel_GetPanelHandle());
+            EXPECT_EQ(c.stored | 0x100u, gAppSettings.uiOptions);
+        }
+    }
+}
+
+TEST_F(SettingsPanelTest, OkLeavesEveryShownFieldTheOperatorLeftAlone)
+{
+    giFullModeSystem = 1;
+    support::PopupRecorder yes(1); // Defaults: Yes
+    const struct {
+        const char *name;
+        bool defaults; // pressed before OK
+    } cases[] = {{"untouched", false}, {"after Defaults", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gAppSettings.iSoundVelocity = 1480;
+        gAppSettings.iFMDModeSettingB = 25;
+        gAppSettings.iRepeatCount = 4;
+        gAppSettings.SystemTest.iSystemTestSettingC = 150;
+        open();
+        // Changed elsewhere while the dialog is open.
+        gAppSettings.iSoundVelocity = 1450;
+        gAppSettings.iRepeatCount = 9;
+        gAppSettings.SystemTest.iSystemTestSettingC = 175;
+        if (c.defaults)
+            click(SETTINGSPANEL_BUTTON_DEFAULTS);
+        type(SETTINGSPANEL_NUMERIC_SETTING_B, "33");
+        click(SETTINGSPANEL_BUTTON_OK);
+        EXPECT_EQ(33, gAppSettings.iFMDModeSettingB) << "typed";
+        AppSettingsRecord defaults;
+        APPSETTINGS_GetDefaultValues(&defaults);
+        EXPECT_EQ(c.defaults ? defaults.iSoundVelocity : 1450, gAppSettings.iSoundVelocity);
+        EXPECT_EQ(c.defaults ? defaults.iRepeatCount : 9, gAppSettings.iRepeatCount);
+        EXPECT_EQ(c.defaults ? defaults.SystemTest.iSystemTestSettingC : 175,
+                  gAppSettings.SystemTest.iSystemTestSettingC);
+    }
 }
 
 TEST_F(SettingsPanelTest, OpeningAgainKeepsTheWorkingCopy)

@@ -8,7 +8,9 @@
 #include <string.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "link/Connection.h"
 #include "link/RxMessageHandler.h"
@@ -223,6 +225,42 @@ TEST_F(StatusPanelTest, TheActivityLedLightsPerStatusAndGoesOffOnTheTimersTick)
     // The real timer: on after a STATUS, off again a quarter second later.
     StatusPanel_UpdateStatusPanelControls(&s);
     EXPECT_EQ(1, led(STATUSPANEL_LED_ACTIVITY));
+    EXPECT_TRUE(support::WaitForMain([] { return led(STATUSPANEL_LED_ACTIVITY) == 0; }, 10000));
+    EXPECT_EQ(0, timerEnabled());
+}
+
+// The unit sends a STATUS every 0.1 s: each one starts the quarter second
+// over, so the LED never goes off between them. What is checked is that
+// the LED never goes off sooner after the latest STATUS than a restarted
+// timer could tick (a coarse timer may tick 5 % early); a busy machine that
+// holds the loop past the quarter second may let it go off, and the next
+// STATUS lights it again.
+TEST_F(StatusPanelTest, StatusFasterThanTheTimerKeepsTheActivityLedOn)
+{
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+    const double kSpacing = 0.1;
+    const double kEarliestTick = 0.2;
+    StatusPanel_DisplayStatusPanel();
+    StatusMessage s = sampleStatus();
+    std::string tooSoon;
+    for (int i = 0; i < 12; i++) {
+        StatusPanel_UpdateStatusPanelControls(&s);
+        Clock::time_point sent = Clock::now();
+        ASSERT_EQ(1, led(STATUSPANEL_LED_ACTIVITY));
+        while (since(sent) < kSpacing) {
+            UI_ProcessSystemEvents();
+            double by = since(sent); // the tick, if any, came no later than this
+            if (led(STATUSPANEL_LED_ACTIVITY) == 0) {
+                if (by < kEarliestTick)
+                    tooSoon += " STATUS " + std::to_string(i + 1) + " (" + std::to_string(by) + " s)";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    EXPECT_EQ("", tooSoon) << "the LED went off too soon after";
+    // After the last one it goes off, and the timer stops.
     EXPECT_TRUE(support::WaitForMain([] { return led(STATUSPANEL_LED_ACTIVITY) == 0; }, 10000));
     EXPECT_EQ(0, timerEnabled());
 }
