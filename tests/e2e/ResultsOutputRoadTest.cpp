@@ -2,7 +2,9 @@
 // it on a second pseudo-terminal, start-up, Connect to the subsea unit
 // simulator, the member set-up, Start FMD Test, and Exit. The far end of the
 // output port reads the test's line and, after its delay, the reset line;
-// the worker has ended by the time the program returns.
+// the worker has ended by the time the program returns. Then tests
+// auto-logged on the planned rows of an imported work package, with the
+// output switched off and on again in its set-up dialog.
 #include <gtest/gtest.h>
 
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "link/RxMessageHandler.h"
 #include "operation/AppLogic.h"
@@ -23,9 +26,12 @@
 #include "panels/MainWindowDialogs.h"
 #include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
+#include "panels/ResultsOutputUI.h"
+#include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
 #include "reports/ResultsOutput.h"
+#include "reports/ResultsOutputSetupPanel.h"
 #include "support/DialogScript.h"
 #include "support/PopupRecorder.h"
 #include "support/ProgramRoad.h"
@@ -34,9 +40,6 @@
 #include "support/UserFolderSandbox.h"
 #include "surveys/Surveys.h"
 #include "surveys/WorkPackageImportPanel.h"
-#include "panels/ResultsOutputUI.h"
-#include "panels/WorkPackageUI.h"
-#include "reports/ResultsOutputSetupPanel.h"
 
 using support::Later;
 using support::MainMenuBar;
