@@ -509,7 +509,8 @@ int EXCELRPT_TextToUtf8(const char *text, char *out, size_t outSize)
     out[0] = '\0';
     if (!text)
         return EXCELRPT_ERR_INVALID_ARGUMENT;
-    return uiimpl::copyOut(uiimpl::toQString(text), out, outSize) == UI_OK ? EXCELRPT_OK : EXCELRPT_ERR_INVALID_ARGUMENT;
+    int status = uiimpl::copyOut(uiimpl::toQString(text), out, outSize);
+    return status == UI_OK ? EXCELRPT_OK : EXCELRPT_ERR_INVALID_ARGUMENT;
 }
 
 int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text)

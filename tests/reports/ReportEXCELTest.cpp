@@ -478,7 +478,8 @@ TEST_F(ReportExcel, AScanRangesInInchesAreTruncated)
     ASSERT_EQ(book.sheets.size(), 2u);
     for (size_t k = 0; k < tests.size(); k++) {
         std::string column = support::columnLetters(2 + (int)k);
-        EXPECT_EQ(book.sheets[1].text(column + "5"), cases[k].range) << cases[k].size << (cases[k].inch ? " in" : " mm");
+        EXPECT_EQ(book.sheets[1].text(column + "5"), cases[k].range)
+            << cases[k].size << " mm" << (cases[k].inch ? ", shown in inches" : "");
     }
 }
 
