@@ -545,12 +545,13 @@ TEST_F(ResultsOutputPort, AResetDelayOutOfRangeNeverKeepsTheLineFromBeingSent)
         ASSERT_EQ(0, RESULTSOUTPUT_Initialise(&settings));
         FMDTestRecord t = exampleTest();
         ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t));
-        EXPECT_EQ(kDefaultLine, readLine());
         double interval = 0;
         UI_GetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_INTERVAL, &interval);
         EXPECT_EQ((double)RESULTSOUTPUT_DEFAULT_RESET_DELAY, interval) << "the default delay runs";
         EXPECT_EQ(1, timerAttr(UI_ATTR_ENABLED));
+        // Disarmed before any event runs: no reset line follows into the next case.
         UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_ENABLED, 0);
+        EXPECT_EQ(kDefaultLine, readLine());
         EXPECT_EQ(0, RESULTSOUTPUT_Shutdown());
     }
     EXPECT_NE(std::string::npos, log().find("RESULTSOUTPUT_Initialise :: reset delay 0 out of range, 5 s used"));
@@ -573,11 +574,11 @@ TEST_F(ResultsOutputPort, AStoredResetDelayOrBaudRateOfZeroStillSendsTheLine)
         ASSERT_EQ(0, RESULTSOUTPUT_Initialise(&gAppSettings.ResultsOutput));
         FMDTestRecord t = exampleTest();
         ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t));
-        EXPECT_EQ(kDefaultLine, readLine());
         double interval = 0;
         UI_GetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_INTERVAL, &interval);
         EXPECT_EQ(5.0, interval);
         UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_ENABLED, 0);
+        EXPECT_EQ(kDefaultLine, readLine());
         EXPECT_EQ(0, RESULTSOUTPUT_Shutdown());
     }
 }
