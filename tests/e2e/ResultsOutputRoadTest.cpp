@@ -284,11 +284,11 @@ TEST(ResultsOutputRoad, AutoLoggedTestsOnPlannedRowsCarryTheirLocationAndID)
     EXPECT_STREQ("Brace B2", rows[2].acLocation);
     EXPECT_STREQ("N3", rows[2].acID);
     for (const FMDTestRecord &t : rows)
-        EXPECT_EQ(FMD_RESULT__FLOODED, t.iResult) << t.acID;
+        EXPECT_EQ(FMD_RESULT__FLOODED, +t.iResult) << t.acID;
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(0u, lines[0].rfind("Leg A1,N1,762,VM,Flooded,", 0)) << lines[0];
     EXPECT_EQ(expectedLine(rows[0]), lines[0]);
-    EXPECT_EQ(0u, lines[1].rfind("Brace B2,N3,508,DM,Flooded,", 0)) << lines[1] << "row 2's line was never sent";
+    EXPECT_EQ(0u, lines[1].rfind("Brace B2,N3,508,DM,Flooded,", 0)) << lines[1] << " (row 2's line must never be sent)";
     EXPECT_EQ(expectedLine(rows[2]), lines[1]);
     EXPECT_EQ("", received);
     EXPECT_EQ(1, RESULTSOUTPUT_GetSendCount()) << "the restarted output sent row 3's line";
