@@ -376,6 +376,18 @@ int APPSETTINGS_SanitiseRecord(AppSettingsRecord *r)
         o.iQueueLength = RESULTSOUTPUT_DEFAULT_QUEUE_LENGTH;
         repaired++;
     }
+    // The output port cannot open at a baud rate outside this range, and the
+    // reset line's timer needs a delay within its own.
+    int32_t baudRate = o.iBaudRate;
+    if (baudRate < 1 || baudRate > RESULTSOUTPUT_MAX_BAUD_RATE) {
+        o.iBaudRate = RESULTSOUTPUT_DEFAULT_BAUD_RATE;
+        repaired++;
+    }
+    int32_t resetDelay = o.iResetDelay;
+    if (resetDelay < RESULTSOUTPUT_MIN_RESET_DELAY || resetDelay > RESULTSOUTPUT_MAX_RESET_DELAY) {
+        o.iResetDelay = RESULTSOUTPUT_DEFAULT_RESET_DELAY;
+        repaired++;
+    }
 
     // Columns: terminated headings, sane widths, and positions 1..n among the
     // visible columns in index order.

@@ -114,9 +114,16 @@ static bool SameTextIgnoringCase(const char *a, const char *b)
     return *a == *b;
 }
 
+// Texts of older survey files are Windows-1252: a text is measured and cut
+// in characters only once it is UTF-8, else its bytes are miscounted and a
+// cut can change how the rest of it reads. Each Windows-1252 byte is at most
+// three UTF-8 bytes.
+#define UTF8_SIZE(bytes) (3 * (bytes) + 1)
+
 void REPORTEXCEL_MakeSheetName(const char *title, char *out)
 {
-    const char *text = title ? title : "";
+    char text[UTF8_SIZE(SURVEY_DETAIL_LEN)];
+    EXCELRPT_TextToUtf8(title ? title : "", text, sizeof text);
     size_t length = CharacterPrefix(text, EXCELRPT_MAX_SHEET_NAME, true);
     if (length >= REPORTEXCEL_SHEET_NAME_SIZE)
         length = STRING_CutLength(text, length, REPORTEXCEL_SHEET_NAME_SIZE - 1);
@@ -289,9 +296,11 @@ int REPORTEXCEL_AddTestResult(const FMDTestRecord *test, int *row)
 
     SetCell(ghSurveySheet, r, 9, TEXT_LOOKUP(apcTEXT_FMDTestResult, test->iResult));
 
+    char notes[UTF8_SIZE(FMD_TEST_NOTES_LEN)];
     FIELD_TEXT(text, test->acNotes);
-    text[CharacterPrefix(text, 100, false)] = '\0';
-    SetCell(ghSurveySheet, r, 10, text);
+    EXCELRPT_TextToUtf8(text, notes, sizeof notes);
+    notes[CharacterPrefix(notes, 100, false)] = '\0';
+    SetCell(ghSurveySheet, r, 10, notes);
 
     if (FormatRange(ghSurveySheet, 1, r, 11, r, kTestRow, COUNT_OF(kTestRow)) != 0)
         return FMD_ERR__ACTIVEX;

@@ -67,7 +67,8 @@ int REPORTEXCEL_AddAScanHeadings(void);
 // Stops at the sheet's last column (16384): *column then stays past it.
 int REPORTEXCEL_AddAScans(const FMDTestRecord *test, int *column);
 
-// A sheet name the spreadsheet program accepts, made from the survey title:
+// A sheet name the spreadsheet program accepts, made from the survey title
+// (UTF-8, else Windows-1252 as older survey files hold it) as UTF-8:
 // : \ / ? * [ ] and control characters become '_', it is cut to 31
 // characters on a character boundary, an apostrophe at either end becomes
 // '_', and an empty title (or one naming the A-scan sheet) gives "Survey".

@@ -29,7 +29,8 @@
 #define QUEUE_WRITE_TIMEOUT_MS 100
 // Bounds of one line on the port: the write hands the bytes over within
 // WRITE_TIMEOUT_S; the output then has DRAIN_BASE_S plus twice the line's
-// time on the wire to leave (a held-off CTS or a stalled far end fails it).
+// time on the wire to leave (after a held-off CTS or a stalled far end the
+// line is not confirmed sent).
 #define WRITE_TIMEOUT_S 1.0
 #define DRAIN_BASE_S 1.0
 #define BITS_PER_BYTE 10.0 // 8N1
@@ -305,7 +306,10 @@ static void endWorker(void)
 }
 
 // Writes one queued line and waits until it has left. Only lines with
-// 0 < length < record size are written; others are dropped.
+// 0 < length < record size are written; others are dropped. A line still
+// queued when the drain's bound runs out (a held-off CTS, a stalled far
+// end) stays queued behind the port and is not counted; the output goes on,
+// since the next line may well leave. Only a refusal of the port ends it.
 static void writeLine(int port, const char *line, const ResultsOutputSettings &s)
 {
     size_t recordSize = (size_t)s.iRecordSize;
@@ -315,8 +319,15 @@ static void writeLine(int port, const char *line, const ResultsOutputSettings &s
     int rc = RS232_ComWrt(port, line, (int)length);
     if (rc >= 0 && rc != (int)length)
         rc = RS232_ERR_WRITE; // a short write is no line sent
-    if (rc >= 0)
-        rc = RS232_DrainOutQ(port, lineDrainSeconds(length, s.iBaudRate));
+    if (rc >= 0) {
+        double drainSeconds = lineDrainSeconds(length, s.iBaudRate);
+        rc = RS232_DrainOutQ(port, drainSeconds);
+        if (rc == RS232_ERR_TIMEOUT) {
+            logAndTrace("RESULTSOUTPUT_Thread::ComWrt line not confirmed sent: still queued after %.1f s",
+                        drainSeconds);
+            return;
+        }
+    }
     if (rc < 0) {
         logAndTrace("RESULTSOUTPUT_Thread::ComWrt Error %d", rc);
         sStop = 1;
@@ -431,12 +442,8 @@ int RESULTSOUTPUT_Initialise(const ResultsOutputSettings *settings)
     if (settings->iEnabled == 0)
         return FMD_ERR__SUCCESS;
     int32_t baudRate = settings->iBaudRate;
-    int32_t resetDelay = settings->iResetDelay;
-    if (!inRange(baudRate, 1, RESULTSOUTPUT_MAX_BAUD_RATE) ||
-        (settings->iResetLine != 0 &&
-         !inRange(resetDelay, RESULTSOUTPUT_MIN_RESET_DELAY, RESULTSOUTPUT_MAX_RESET_DELAY))) {
-        LogPrintf("RESULTSOUTPUT_Initialise :: baud rate %d or reset delay %d out of range", (int)baudRate,
-                  (int)resetDelay);
+    if (!inRange(baudRate, 1, RESULTSOUTPUT_MAX_BAUD_RATE)) {
+        LogPrintf("RESULTSOUTPUT_Initialise :: baud rate %d out of range", (int)baudRate);
         return FMD_ERR__DATA;
     }
     reapEndedWorker();
@@ -448,6 +455,15 @@ int RESULTSOUTPUT_Initialise(const ResultsOutputSettings *settings)
     discardLineQueue();
 
     sRunning = *settings;
+    // The reset line follows the result lines; a delay it cannot use must
+    // not keep them from being sent.
+    int32_t resetDelay = sRunning.iResetDelay;
+    if (sRunning.iResetLine != 0 &&
+        !inRange(resetDelay, RESULTSOUTPUT_MIN_RESET_DELAY, RESULTSOUTPUT_MAX_RESET_DELAY)) {
+        LogPrintf("RESULTSOUTPUT_Initialise :: reset delay %d out of range, %d s used", (int)resetDelay,
+                  RESULTSOUTPUT_DEFAULT_RESET_DELAY);
+        sRunning.iResetDelay = RESULTSOUTPUT_DEFAULT_RESET_DELAY;
+    }
     int queue = 0;
     int rc = TSQ_New(queueLength, recordSize, TSQ_OPT_DISCARD_OLDEST_WHEN_FULL, &queue);
     if (rc != 0 || queue <= 0) {

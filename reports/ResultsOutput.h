@@ -101,8 +101,9 @@ void RESULTSOUTPUT_SetDefaults(ResultsOutputSettings *settings);
 // Starts the output from settings (main thread; blocks up to 10 s for the
 // worker's first heartbeat, without processing events). Results: 3 null
 // pointer; 4 record size or queue length outside their range (tested before
-// the enabled flag), or, when enabled, a baud rate or reset delay outside
-// its range; 0 when disabled (nothing started, the running settings kept);
+// the enabled flag), or, when enabled, a baud rate outside its range; 0 when
+// disabled (nothing started, the running settings kept); a reset delay
+// outside its range (reset line on) is logged and the default delay runs;
 // 11 when the line queue cannot be made; 7 when a worker that has not ended
 // is still there, or the new one showed no heartbeat in time (port not
 // opened, no memory); a negative thread-pool code when the worker cannot be

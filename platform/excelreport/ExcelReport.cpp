@@ -502,6 +502,17 @@ int EXCELRPT_GetWorksheetName(int worksheet, char *out, size_t outSize)
     return EXCELRPT_OK;
 }
 
+int EXCELRPT_TextToUtf8(const char *text, char *out, size_t outSize)
+{
+    if (!out || outSize == 0)
+        return EXCELRPT_ERR_INVALID_ARGUMENT;
+    out[0] = '\0';
+    if (!text)
+        return EXCELRPT_ERR_INVALID_ARGUMENT;
+    int status = uiimpl::copyOut(uiimpl::toQString(text), out, outSize);
+    return status == UI_OK ? EXCELRPT_OK : EXCELRPT_ERR_INVALID_ARGUMENT;
+}
+
 int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text)
 {
     if (!text)

@@ -78,6 +78,13 @@ int EXCELRPT_SetWorksheetAttribute(int worksheet, int attribute, const char *tex
 // The worksheet's name into out (outSize bytes, always terminated).
 int EXCELRPT_GetWorksheetName(int worksheet, char *out, size_t outSize);
 
+// text as the layer reads every text (UTF-8, else Windows-1252), as UTF-8
+// into out (outSize bytes, always terminated, cut on a character boundary),
+// for callers that measure or cut a text in characters before handing it
+// over. Returns EXCELRPT_OK, or EXCELRPT_ERR_INVALID_ARGUMENT (out is then
+// the empty text when it can hold one).
+int EXCELRPT_TextToUtf8(const char *text, char *out, size_t outSize);
+
 // The text of one cell ("B12"); it replaces what the cell held.
 int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text);
 

@@ -185,6 +185,39 @@ TEST_F(AppSettingsTest, OutOfRangeValuesFallBackToTheirDefaults)
     EXPECT_EQ(+gAppSettings.iMemberDiameter, 1234); // the rest is loaded
 }
 
+TEST_F(AppSettingsTest, ResultsOutputBaudRateAndResetDelayOutOfRangeTakeTheirDefaults)
+{
+    // Offsets in the record; the distinct image holds 9600 baud and a 9 s delay.
+    const struct {
+        const char *name;
+        size_t offset;
+        int32_t stored, loaded;
+    } cases[] = {
+        {"baud rate 0", 416 + 8, 0, 115200},
+        {"negative baud rate", 416 + 8, -9600, 115200},
+        {"baud rate too high", 416 + 8, RESULTSOUTPUT_MAX_BAUD_RATE + 1, 115200},
+        {"highest baud rate", 416 + 8, RESULTSOUTPUT_MAX_BAUD_RATE, RESULTSOUTPUT_MAX_BAUD_RATE},
+        {"lowest baud rate", 416 + 8, 1, 1},
+        {"reset delay 0", 416 + 75, 0, 5},
+        {"negative reset delay", 416 + 75, -1, 5},
+        {"reset delay too long", 416 + 75, 3601, 5},
+        {"longest reset delay", 416 + 75, 3600, 3600},
+        {"shortest reset delay", 416 + 75, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::ByteImage image = fixtures::appSettingsDistinctImage();
+        image.u32(c.offset, (uint32_t)c.stored);
+        writeFile(sandbox.file("appdata.dat"), image.bytes);
+        APPSETTINGS_LoadSettings();
+        const ResultsOutputSettings &o = gAppSettings.ResultsOutput;
+        int32_t value = c.offset == 416 + 8 ? o.iBaudRate : o.iResetDelay;
+        EXPECT_EQ(value, c.loaded);
+        EXPECT_EQ(+gAppSettings.ResultsOutput.iComPort, 9) << "the rest of the block is loaded";
+        EXPECT_EQ(+gAppSettings.ResultsOutput.iRecordSize, 128);
+    }
+}
+
 TEST(AppSettingsText, ACutNeverSplitsAUtf8Character)
 {
     AppSettingsRecord r;

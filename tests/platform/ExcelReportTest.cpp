@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -165,6 +166,34 @@ TEST_F(ExcelReportLayer, SheetNamesTheSpreadsheetProgramWouldRefuseAreRefused)
     support::XlsxBook book = saveAndRead();
     ASSERT_TRUE(book.ok) << book.error;
     EXPECT_EQ(book.sheets[0].name, "Survey (2019)");
+}
+
+TEST(ExcelReportText, TextsBecomeUtf8AsTheLayerReadsThem)
+{
+    const struct {
+        std::string text;
+        size_t size;
+        std::string utf8;
+    } cases[] = {
+        {"North Jacket", 64, "North Jacket"},
+        {"Caf\xc3\xa9 \xe2\x80\x93 Nord", 64, "Caf\xc3\xa9 \xe2\x80\x93 Nord"},      // UTF-8 as it stands
+        {"Caf\xe9 \x96 \x93Nord\x94 \xb0\xa3", 64,                                     // else Windows-1252
+         "Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cNord\xe2\x80\x9d \xc2\xb0\xc2\xa3"},
+        {"\x80\x9f", 64, "\xe2\x82\xac\xc5\xb8"},
+        {"ab\x96", 5, "ab"},  // the dash does not fit: cut before it, never inside it
+        {"ab\x96", 6, "ab\xe2\x80\x93"},
+    };
+    for (const auto &c : cases) {
+        char out[64];
+        std::memset(out, '#', sizeof out);
+        EXPECT_EQ(EXCELRPT_TextToUtf8(c.text.c_str(), out, c.size), EXCELRPT_OK) << c.text;
+        EXPECT_EQ(std::string(out), c.utf8) << c.text;
+    }
+    char out[8] = "#######";
+    EXPECT_EQ(EXCELRPT_TextToUtf8(nullptr, out, sizeof out), EXCELRPT_ERR_INVALID_ARGUMENT);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(EXCELRPT_TextToUtf8("x", nullptr, 8), EXCELRPT_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(EXCELRPT_TextToUtf8("x", out, 0), EXCELRPT_ERR_INVALID_ARGUMENT);
 }
 
 TEST_F(ExcelReportLayer, BadReferencesValuesAndHandlesAreRefused)

@@ -384,6 +384,14 @@ TEST_F(ReportExcel, NoTestsGivesTheMessageAndNoFile)
     EXPECT_TRUE(Files().isEmpty());
 }
 
+std::string Repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += text;
+    return out;
+}
+
 TEST(ReportExcelSheetName, ATitleBecomesANameTheSpreadsheetAccepts)
 {
     std::string emoji = "\xf0\x9f\x8c\x8a";
@@ -404,6 +412,10 @@ TEST(ReportExcelSheetName, ATitleBecomesANameTheSpreadsheetAccepts)
         {std::string(30, 'x') + "\xc3\xa9\xc3\xa9", std::string(30, 'x') + "\xc3\xa9"},
         {std::string(30, 'x') + emoji, std::string(30, 'x')},
         {std::string(29, 'x') + emoji + "z", std::string(29, 'x') + emoji},
+        // Windows-1252, as older survey files hold it: cut as characters once UTF-8.
+        {"Caf\xe9 \x93Nord\x94", "Caf\xc3\xa9 \xe2\x80\x9cNord\xe2\x80\x9d"},
+        {std::string(29, 'x') + "\xb0\xa3\x96", std::string(29, 'x') + "\xc2\xb0\xc2\xa3"},
+        {Repeated("\xb0", 32), Repeated("\xc2\xb0", 31)},
     };
     for (const auto &c : cases) {
         char name[REPORTEXCEL_SHEET_NAME_SIZE];
@@ -414,6 +426,61 @@ TEST(ReportExcelSheetName, ATitleBecomesANameTheSpreadsheetAccepts)
     char name[REPORTEXCEL_SHEET_NAME_SIZE];
     REPORTEXCEL_MakeSheetName(nullptr, name);
     EXPECT_STREQ(name, "Survey");
+}
+
+TEST_F(ReportExcel, AnOlderSurveysWindows1252TitleAndNotesAreCutAsCharacters)
+{
+    // 40 characters, an en dash, a degree sign, a pound sign and curly quotes among them.
+    const char title[] = "Platform \x96 Jacket B \xb0 North \xa3 Sea \x93Legs\x94";
+    ASSERT_EQ(std::strlen(title), 40u);
+    FMDTestRecord test = MakeTest(FMD_RESULT__DRY, "W1", 1);
+    // 99 characters, then degree signs: the first 100 characters hold one of them.
+    std::snprintf(test.acNotes, sizeof test.acNotes, "%s\xb0\xb0\xb0 at the node", std::string(99, 'n').c_str());
+    ExcelReportJob job = Job({test});
+    std::snprintf(job.sSurvey.acTitle, sizeof job.sSurvey.acTitle, "%s", title);
+    support::PopupRecorder popups;
+    support::XlsxBook book = Run(job, popups);
+    ASSERT_TRUE(book.ok) << book.error;
+    EXPECT_EQ(popups.count(), 0u) << (popups.count() ? popups.last().message : "");
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(book.sheets[0].name, "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 S");
+    EXPECT_EQ(book.sheets[0].text("B2"),
+              "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 Sea \xe2\x80\x9cLegs\xe2\x80\x9d");
+    EXPECT_EQ(book.sheets[0].text("J21"), std::string(99, 'n') + "\xc2\xb0");
+}
+
+TEST_F(ReportExcel, AScanRangesInInchesAreTruncated)
+{
+    // Sizes whose range in inches rounds up but truncates down.
+    const struct {
+        uint32_t size;
+        bool inch;
+        const char *range;
+    } cases[] = {
+        {600, true, "30"},   // 780 mm = 30.7 in
+        {600, false, "780"},
+        {455, false, "591"}, // 591.5 mm, rounded down
+        {1000, true, "51"},  // 1300 mm = 51.2 in
+        {1100, true, "56"},  // 1430 mm = 56.3 in
+        {1150, true, "58"},  // 1495 mm = 58.86 in
+    };
+    std::vector<FMDTestRecord> tests;
+    for (const auto &c : cases) {
+        FMDTestRecord t = MakeTest(FMD_RESULT__DRY, ("S" + std::to_string(tests.size() + 1)).c_str(), 1);
+        t.uiMemberSize = c.size;
+        if (c.inch)
+            t.uiFlags |= FMD_TEST_FLAG__INCH;
+        tests.push_back(t);
+    }
+    support::PopupRecorder popups;
+    support::XlsxBook book = Run(Job(tests), popups);
+    ASSERT_TRUE(book.ok) << book.error;
+    ASSERT_EQ(book.sheets.size(), 2u);
+    for (size_t k = 0; k < tests.size(); k++) {
+        std::string column = support::columnLetters(2 + (int)k);
+        EXPECT_EQ(book.sheets[1].text(column + "5"), cases[k].range)
+            << cases[k].size << " mm" << (cases[k].inch ? ", shown in inches" : "");
+    }
 }
 
 TEST_F(ReportExcel, WorkbookLevelFailuresTellTheOperatorWithTheCode)

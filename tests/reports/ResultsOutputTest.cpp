@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/AppSettingsImage.h"
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
@@ -53,6 +54,14 @@ FMDTestRecord exampleTest()
     t.sLocalTime.iMin = 20;
     t.sLocalTime.iSec = 30;
     return t;
+}
+
+size_t countOf(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        n++;
+    return n;
 }
 
 ResultsOutputSettings defaults()
@@ -166,6 +175,35 @@ TEST(ResultsOutputFormat, TextsCannotShiftTheFieldsAfterThem)
     EXPECT_EQ("_North-leg A-1 450 HM \xc3\xa9tage-2 Flooded 455 2019-07-16 10:20:30 \n", formatted(s, t));
 }
 
+TEST(ResultsOutputFormat, EachConfiguredLineCharacterInsideAFieldIsReplaced)
+{
+    // Location "A<c>B" under settings where c is the start, separator or
+    // terminator: c never reaches the far end inside the field.
+    const struct {
+        const char *name;
+        char start, separator, terminator, inside;
+        const char *line;
+    } cases[] = {
+        {"printable terminator", 0, ',', '#', '#', "A B,ID1234,#"},
+        {"printable start character", '$', ',', '\n', '$', "$A B,ID1234,\n"},
+        {"printable separator", 0, ';', '\n', ';', "A B;ID1234;\n"},
+        {"blank terminator", 0, ',', ' ', ' ', "A_B,ID1234, "},
+        {"other characters stay", '$', ';', '#', ',', "$A,B;ID1234;#"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsOutputSettings s = defaults();
+        s.cStartChar = c.start;
+        s.cSeparator = c.separator;
+        s.cTerminator = c.terminator;
+        s.iMemberSizeSwitch = s.iMemberTypeSwitch = s.iResultSwitch = s.iFloodedPositionSwitch = 0;
+        s.iDateTimeSwitch = 0;
+        FMDTestRecord t = exampleTest();
+        snprintf(t.acLocation, sizeof t.acLocation, "A%cB", c.inside);
+        EXPECT_EQ(c.line, formatted(s, t));
+    }
+}
+
 TEST(ResultsOutputFormat, ALineLongerThanTheRecordIsNeverWrittenPastIt)
 {
     ResultsOutputSettings s = defaults();
@@ -230,8 +268,6 @@ const StartCase kStartCases[] = {
     {"record size too large", 1, RESULTSOUTPUT_MAX_RECORD_SIZE + 1, 10, 115200, 1, 5, 4},
     {"negative queue length", 1, 255, -3, 115200, 1, 5, 4},
     {"baud rate 0", 1, 255, 10, 0, 1, 5, 4},
-    {"reset delay 0", 1, 255, 10, 115200, 1, 0, 4},
-    {"reset delay too long", 1, 255, 10, 115200, 1, RESULTSOUTPUT_MAX_RESET_DELAY + 1, 4},
 };
 
 TEST(ResultsOutputStart, RefusedOrDisabledStartsNoWorker)
@@ -471,6 +507,80 @@ TEST_F(ResultsOutputPort, TheFarEndHangingUpEndsTheWorker)
     std::string text = log();
     EXPECT_NE(std::string::npos, text.find("RESULTSOUTPUT_Thread::ComWrt Error ")) << text;
     EXPECT_EQ(std::string::npos, text.find("\r\n\r\n")) << "one line end per log line";
+}
+
+TEST_F(ResultsOutputPort, ALineHeldPastItsDrainIsNotCountedAndTheOutputGoesOn)
+{
+    settings.iResetLine = 0;
+    settings.iCTSHandshake = 1;
+    ASSERT_EQ(0, RESULTSOUTPUT_Initialise(&settings));
+    // The far end holds the line for longer than its drain may take.
+    ASSERT_TRUE(pty.holdOutput(true));
+    FMDTestRecord t = exampleTest();
+    ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t));
+    ASSERT_TRUE(support::WaitForMain([&] { return log().find("not confirmed sent") != std::string::npos; }, 30000))
+        << log();
+    EXPECT_EQ(0, RESULTSOUTPUT_GetSendCount()) << "a held line is not counted";
+    EXPECT_NE(0, RESULTSOUTPUT_GetHeartbeat()) << "the worker goes on";
+    EXPECT_EQ(RESULTSOUTPUT_WORKER_OK, RESULTSOUTPUT_GetWorkerError());
+
+    ASSERT_TRUE(pty.holdOutput(false));
+    strcpy(t.acID, "ID5678");
+    ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t)) << "later lines are still taken";
+    EXPECT_EQ(kDefaultLine, readLine()) << "the held line leaves once the far end takes it";
+    EXPECT_EQ("LOC001,ID5678,450,HM,Flooded,455,2019-07-16 10:20:30,\n", readLine());
+    ASSERT_TRUE(support::WaitForMain([] { return RESULTSOUTPUT_GetSendCount() == 1; }, 15000));
+    EXPECT_NE(0, RESULTSOUTPUT_GetHeartbeat());
+    EXPECT_EQ(RESULTSOUTPUT_WORKER_OK, RESULTSOUTPUT_GetWorkerError());
+    std::string text = log();
+    EXPECT_EQ(std::string::npos, text.find("RESULTSOUTPUT_Thread::ComWrt Error")) << text;
+    EXPECT_EQ(1u, countOf(text, "not confirmed sent")) << text;
+}
+
+TEST_F(ResultsOutputPort, AResetDelayOutOfRangeNeverKeepsTheLineFromBeingSent)
+{
+    for (int32_t delay : {0, -1, RESULTSOUTPUT_MAX_RESET_DELAY + 1}) {
+        SCOPED_TRACE(delay);
+        settings.iResetDelay = delay;
+        ASSERT_EQ(0, RESULTSOUTPUT_Initialise(&settings));
+        FMDTestRecord t = exampleTest();
+        ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t));
+        double interval = 0;
+        UI_GetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_INTERVAL, &interval);
+        EXPECT_EQ((double)RESULTSOUTPUT_DEFAULT_RESET_DELAY, interval) << "the default delay runs";
+        EXPECT_EQ(1, timerAttr(UI_ATTR_ENABLED));
+        // Disarmed before any event runs: no reset line follows into the next case.
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_ENABLED, 0);
+        EXPECT_EQ(kDefaultLine, readLine());
+        EXPECT_EQ(0, RESULTSOUTPUT_Shutdown());
+    }
+    EXPECT_NE(std::string::npos, log().find("RESULTSOUTPUT_Initialise :: reset delay 0 out of range, 5 s used"));
+}
+
+TEST_F(ResultsOutputPort, AStoredResetDelayOrBaudRateOfZeroStillSendsTheLine)
+{
+    const struct {
+        const char *name;
+        size_t offset; // in the results output block
+    } cases[] = {{"reset delay 0", 75}, {"baud rate 0", 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::ByteImage image = fixtures::appSettingsDefaultImage();
+        image.u32(416 + 0, 1);            // enabled
+        image.u32(416 + 4, kCom);         // COM port
+        image.u32(416 + c.offset, 0);
+        support::writeFile(sandbox.file("appdata.dat"), image.bytes);
+        APPSETTINGS_LoadSettings();
+        ASSERT_EQ(0, RESULTSOUTPUT_Initialise(&gAppSettings.ResultsOutput));
+        FMDTestRecord t = exampleTest();
+        ASSERT_EQ(0, RESULTSOUTPUT_SendFMDTestResults(&t));
+        double interval = 0;
+        UI_GetCtrlAttributeDouble(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_INTERVAL, &interval);
+        EXPECT_EQ(5.0, interval);
+        UI_SetCtrlAttributeInt(ghMainPanel, MAINPANEL_TIMER_RESULTS_OP, UI_ATTR_ENABLED, 0);
+        EXPECT_EQ(kDefaultLine, readLine());
+        EXPECT_EQ(0, RESULTSOUTPUT_Shutdown());
+    }
 }
 
 TEST_F(ResultsOutputPort, APortThatDoesNotOpenIsLoggedAndNothingRuns)

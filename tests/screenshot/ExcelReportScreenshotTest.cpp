@@ -7,21 +7,31 @@
 // Runs only when $ORVFMD_SCREENSHOT_EXCEL names a folder for the results
 // (scripts/screenshot-excel sets it and runs this under a virtual X display):
 // screen.png, progress.png and the workbook.
+//
+// Then a survey file of the older program, its texts in Windows-1252 and a
+// Title longer than a sheet name, opened with File > Open and reported: the
+// message shown once the workbook is written is pictured (older-title.png)
+// and the workbook copied out beside it.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "fixtures/SurveyFileImages.h"
 #include "link/RxMessageHandler.h"
 #include "operation/AppLogic.h"
 #include "operation/AppMain.h"
@@ -196,6 +206,192 @@ TEST(ExcelReportScreenshot, FileExcelSurveyReportFromTheRunningProgram)
     std::printf("workbook %s: sheets \"%s\", \"%s\"; %d test rows; %d A-scan columns\n", copy.c_str(),
                 book.sheets[0].name.c_str(), book.sheets[1].name.c_str(), book.sheets[0].maxRow - 20,
                 book.sheets[1].maxColumn - 1);
+}
+
+// The Title of the older program's survey: 49 bytes of Windows-1252.
+const char kOlderTitle[] = "Platform \x96 Jacket B \xb0 North \xa3 Sea Leg Survey 2027";
+
+// A survey file as the older program wrote it: Windows-1252 texts.
+std::vector<uint8_t> olderSurveyFile()
+{
+    surveyfile::Header h = surveyfile::SampleHeader();
+    h.fileName = "older survey.osf";
+    h.title = kOlderTitle;
+    h.location = "North Sea \x96 Block 7";
+    h.notes = "Calm sea, 12\xb0" "C";
+    std::vector<surveyfile::Test> tests;
+    for (int n = 1; n <= 3; n++) {
+        surveyfile::Test t = surveyfile::SampleTest(n);
+        const int32_t local[9] = {5, 4 + n, 10, 2, 2, 127, 2, 32, 0}; // 10:0n:05 on 2 March 2027
+        for (int i = 0; i < 9; i++)
+            t.localTime[i] = local[i];
+        t.location = "Leg A" + std::to_string(n) + " \x96 North";
+        t.notes = "Marine growth \xb0" + std::to_string(n) + " cleaned \x93" "as found\x94";
+        tests.push_back(t);
+    }
+    return surveyfile::SurveyV2(h, tests);
+}
+
+struct OlderTitleDriver {
+    enum Step { CONNECT, WAIT_READY, OPEN, WAIT_OPEN, REPORT, WAIT_MESSAGE, SETTLE, WAIT_JOB, DONE };
+    Step step = CONNECT;
+    QElapsedTimer clock;
+    qint64 stepStarted = 0;
+    int ticks = 0;
+    std::string folder, surveyPath, failure, message;
+    std::unique_ptr<support::PopupRecorder> popups;
+    std::vector<std::string> answered;
+
+    void next(Step s)
+    {
+        step = s;
+        stepStarted = clock.elapsed();
+        ticks = 0;
+    }
+    void keepAnswered()
+    {
+        if (popups)
+            for (const support::RecordedPopup &p : popups->all())
+                answered.push_back(p.title + ": " + p.message);
+    }
+    void finish()
+    {
+        keepAnswered();
+        popups = std::make_unique<support::PopupRecorder>(2); // Exit: "Don't Save", should it ask
+        step = DONE;
+        giExitApp = 1;
+    }
+    void fail(const std::string &why)
+    {
+        failure = why;
+        if (QWidget *box = screenshot::windowNamed("Create Excel Report"))
+            box->close();
+        finish();
+    }
+    void tick()
+    {
+        if (step == DONE)
+            return;
+        if (clock.elapsed() - stepStarted > 60000) {
+            fail("step " + std::to_string(step) + " timed out; state " + std::to_string(APPLOGIC_GetSystemState()));
+            return;
+        }
+        switch (step) {
+        case CONNECT:
+            if (ghMainPanel > 0 && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION) {
+                UI_SimulateMenuItem(support::MainMenuBar(), kMenuAutoDetect);
+                next(WAIT_READY);
+            }
+            break;
+        case WAIT_READY:
+            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
+                (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
+                next(OPEN);
+            break;
+        case OPEN:
+            // The file dialog is answered with the older survey's path.
+            popups = std::make_unique<support::PopupRecorder>(UI_POPUP_SELECTED, surveyPath);
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_OPEN);
+            next(WAIT_OPEN);
+            break;
+        case WAIT_OPEN:
+            if (!SURVEYS_IsBusy() && SURVEYS_NumberOfTestResults() == 3 && SURVEY_Get() &&
+                std::string(SURVEY_Get()->acTitle) == kOlderTitle)
+                next(REPORT);
+            break;
+        case REPORT:
+            if (++ticks < 25) // let the grid and the title bar show the survey
+                return;
+            // From here on the pop-ups are the program's own, on the screen.
+            keepAnswered();
+            popups.reset();
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_EXCEL);
+            next(WAIT_MESSAGE);
+            break;
+        case WAIT_MESSAGE:
+            if (screenshot::windowNamed("Create Excel Report"))
+                next(SETTLE);
+            break;
+        case SETTLE: {
+            if (++ticks < 25)
+                return;
+            QWidget *box = screenshot::windowNamed("Create Excel Report");
+            if (!box) {
+                fail("the message went away");
+                return;
+            }
+            if (auto *m = qobject_cast<QMessageBox *>(box))
+                message = m->text().toStdString();
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QString::fromStdString(folder + "/older-title.png"), "PNG");
+            screenshot::savePicture(box, folder + "/older-title-message.png");
+            if (auto *m = qobject_cast<QMessageBox *>(box))
+                m->accept();
+            else
+                box->close();
+            next(WAIT_JOB);
+            break;
+        }
+        case WAIT_JOB:
+            if (reporttest::ReportSlotFree())
+                finish();
+            break;
+        case DONE:
+            break;
+        }
+    }
+};
+
+TEST(ExcelReportScreenshot, AnOlderSurveysWindows1252TitleGivesItsWorkbook)
+{
+    const char *target = getenv("ORVFMD_SCREENSHOT_EXCEL");
+    if (!target || !*target)
+        GTEST_SKIP() << "set ORVFMD_SCREENSHOT_EXCEL to a folder (scripts/screenshot-excel)";
+    QDir().mkpath(QString::fromUtf8(target));
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    // No spreadsheet program on this display: the program says where the workbook is.
+    std::string opener = scratch.filePath("no-spreadsheet-program").toStdString();
+    setenv("ORVFMD_DESKTOP_OPENER", opener.c_str(), 1);
+    unsetenv("ORVFMD_EXCEL_NO_LAUNCH");
+
+    support::SimProcess sim;
+    ASSERT_TRUE(sim.start({"--calibrated"})) << sim.error();
+    OlderTitleDriver driver;
+    driver.folder = target;
+    driver.surveyPath = scratch.filePath("older survey.osf").toStdString();
+    surveyfile::WriteFile(driver.surveyPath, olderSurveyFile());
+    driver.clock.start();
+    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }, {"demo"}));
+    driver.popups.reset();
+    unsetenv("ORVFMD_DESKTOP_OPENER");
+
+    for (const std::string &p : driver.answered)
+        std::printf("answered pop-up %s\n", p.c_str());
+    std::printf("message on the screen: %s\n", driver.message.c_str());
+    ASSERT_EQ("", driver.failure);
+    EXPECT_EQ(std::string::npos, driver.message.find("Error Excel")) << driver.message;
+    EXPECT_EQ(0u, driver.message.find("The workbook was written to")) << driver.message;
+
+    char documents[FOLDERKIT_PATH_SIZE];
+    ASSERT_EQ(FOLDERKIT_GetMyDocumentsPath(documents), 0);
+    QDir docs(QString::fromUtf8(documents));
+    QStringList books = docs.entryList(QStringList() << QStringLiteral("older survey_*.xlsx"), QDir::Files);
+    ASSERT_EQ(books.size(), 1) << documents;
+    std::string copy = std::string(target) + "/" + books[0].toStdString();
+    QFile::remove(QString::fromStdString(copy));
+    ASSERT_TRUE(QFile::copy(docs.filePath(books[0]), QString::fromStdString(copy)));
+    docs.remove(books[0]);
+    support::XlsxBook book = support::readXlsx(copy);
+    ASSERT_TRUE(book.ok) << book.error;
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(book.sheets[0].name, "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 S");
+    EXPECT_EQ(book.sheets[0].text("B2"), "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 Sea Leg Survey 2027");
+    EXPECT_EQ(book.sheets[0].text("B4"), "North Sea \xe2\x80\x93 Block 7");
+    EXPECT_EQ(book.sheets[0].text("B21"), "Leg A1 \xe2\x80\x93 North");
+    EXPECT_EQ(book.sheets[0].text("J21"), "Marine growth \xc2\xb0" "1 cleaned \xe2\x80\x9c" "as found\xe2\x80\x9d");
+    std::printf("workbook %s: sheets \"%s\", \"%s\"; title cell \"%s\"\n", copy.c_str(), book.sheets[0].name.c_str(),
+                book.sheets[1].name.c_str(), book.sheets[0].text("B2").c_str());
 }
 
 } // namespace

@@ -81,6 +81,12 @@ std::string PtyPort::read(size_t want, int timeoutMs)
     return got;
 }
 
+bool PtyPort::holdOutput(bool hold)
+{
+    // A stopped terminal takes no bytes from any writer until restarted.
+    return mSlave >= 0 && tcflow(mSlave, hold ? TCOOFF : TCOON) == 0;
+}
+
 void PtyPort::closeMaster()
 {
     if (mMaster >= 0)

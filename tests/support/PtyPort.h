@@ -28,6 +28,10 @@ public:
     // Hangs the far end up (the program's side then sees the device go).
     void closeMaster();
 
+    // Holds everything the program's side writes on its side, as a far end
+    // holding CTS off does (hold true), or lets it go again. False on failure.
+    bool holdOutput(bool hold);
+
     const std::string &slaveName() const { return mSlaveName; }
     const std::string &linkPath() const { return mLinkPath; }
     int masterFd() const { return mMaster; }
