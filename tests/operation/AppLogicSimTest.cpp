@@ -6,15 +6,20 @@
 
 #include "AppLogicTestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/Connection.h"
 #include "link/RxMessageQueue.h"
+#include "link/SerBufIF.h"
 #include "operation/AppLog.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
@@ -38,25 +43,43 @@ using namespace applogictest;
 
 const int32_t kSimSerial = 12345; // the simulator's default serial number
 
+std::string resultBox()
+{
+    char buf[2048] = "";
+    UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, buf, sizeof(buf));
+    return buf;
+}
+
 struct Popup {
     std::string text;
     int state;
+    std::string box; // the result box the pop-up stands over
 };
 std::vector<Popup> gPopups;
 
-// Every state the machine stands in after an event, in order.
+// The state in which each of the unit's system test results arrived.
+std::vector<int> gResultsSeenIn;
+
+// Every state the machine stands in after an event, in order, and every
+// text the result box showed.
 std::vector<int> *gStates;
+std::vector<std::string> gBoxes;
 void noteState()
 {
     int s = APPLOGIC_GetSystemState();
     if (gStates && (gStates->empty() || gStates->back() != s))
         gStates->push_back(s);
+    std::string box = resultBox();
+    if (gStates && (gBoxes.empty() || gBoxes.back() != box))
+        gBoxes.push_back(box);
 }
 
 // The link's, the timers' and the test's events all pass here, so no state
 // is missed between two looks.
 int linkEvent(int event, const void *record)
 {
+    if (event == APPLOGIC_EVENT__RX_SYSTEMTEST_RESULTS)
+        gResultsSeenIn.push_back(APPLOGIC_GetSystemState());
     APPLOGIC_EventUpdate(event, record);
     noteState();
     return 0;
@@ -78,10 +101,47 @@ int idleTick(int panel, int control, int event, void *data, int d1, int d2)
 
 int responder(const UIPopupRequest *request, char *, size_t, void *)
 {
-    gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState()});
+    gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState(), resultBox()});
     return 0;
 }
 
+
+// Counts the frames the receive-handler thread decodes, and holds the main
+// thread away from its events (as a busy machine does) until a frame of a
+// given code and one more after it were decoded: the record is then queued
+// and waits for the main thread with whatever came before it.
+class DecodedFrames {
+public:
+    DecodedFrames() { UTIL_SetDebugTraceSink(sink, this); }
+    ~DecodedFrames() { UTIL_SetDebugTraceSink(nullptr, nullptr); }
+    bool holdMainThreadUntilPast(unsigned code, double seconds)
+    {
+        mWanted = code;
+        double end = UTIL_Timer() + seconds;
+        while (!(mWantedAt.load() > 0 && mDecoded.load() > mWantedAt.load())) {
+            if (UTIL_Timer() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+private:
+    static void sink(const char *text, void *data)
+    {
+        DecodedFrames *self = (DecodedFrames *)data;
+        unsigned code = 0;
+        if (sscanf(text, "RXMSGHANDLER_ProcessRxMessage Cmd %4X.", &code) != 1)
+            return;
+        int n = ++self->mDecoded;
+        int none = 0;
+        if (code == self->mWanted.load())
+            self->mWantedAt.compare_exchange_strong(none, n);
+    }
+    std::atomic<unsigned> mWanted{0};
+    std::atomic<int> mDecoded{0};
+    std::atomic<int> mWantedAt{0};
+};
 
 class AppLogicSim : public ::testing::Test {
 protected:
@@ -102,6 +162,8 @@ protected:
         resetApplication();
         gAppSettings.iMemberDiameter = 1000;
         gPopups.clear();
+        gResultsSeenIn.clear();
+        gBoxes.clear();
         UI_SetPopupResponder(responder, nullptr);
         states.clear();
         gStates = &states;
@@ -214,13 +276,14 @@ protected:
         std::string all = log();
         return all.size() > logMark && all.find(line, logMark) != std::string::npos;
     }
-    bool popupShown(const std::string &textWanted) const
+    static const Popup *popupWith(const std::string &textWanted)
     {
         for (const auto &p : gPopups)
             if (p.text == textWanted)
-                return true;
-        return false;
+                return &p;
+        return nullptr;
     }
+    bool popupShown(const std::string &textWanted) const { return popupWith(textWanted) != nullptr; }
 
     support::SimProcess sim;
     std::vector<int> states;
@@ -375,7 +438,11 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
     send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
-    ASSERT_TRUE(pump([] { return gAppStatus.iCalibrationCountdown == 0; }));
+    // Its STATUS messages to let pass have passed (the countdown is set as the calibration starts).
+    ASSERT_TRUE(pump([&] {
+        return logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Started") &&
+               gAppStatus.iCalibrationCountdown == 0;
+    }));
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[1]));
@@ -404,9 +471,15 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
-    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_TRUE(popupShown("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument"));
+    // Shown as the watchdog fails the test, and still under the failure
+    // pop-up. Not read once the test is required again: that state clears
+    // the result area with the first event after it is entered, which on a
+    // busy machine comes in the same pass as the STATUS that led there.
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nFailed");
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    const Popup *failure = popupWith("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->box, "System Test\nFailed");
     TearDown();
     SetUp();
 
@@ -419,6 +492,51 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "Un-tested");
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Timeout!"));
+}
+
+// The watchdog has failed the system test when the unit's own result, a
+// pass, comes after all: the failure stands as recorded and shown, and a
+// new system test is asked for.
+TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
+{
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(monitorShowingLevels());
+    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    SystemTestMontorPanel_ClosePanel();
+    DecodedFrames decoded;
+    send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
+    size_t stateMark = states.size() - 1;
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    size_t boxMark = gBoxes.size() - 1;
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
+
+    // The unit's result is queued before the program looks again, behind
+    // the STATUS messages that take it on from the failure.
+    ASSERT_TRUE(decoded.holdMainThreadUntilPast(SYSTEMTEST_RESULTS, 10.0));
+    ASSERT_TRUE(pump([] {
+        return !gResultsSeenIn.empty() && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED;
+    }));
+    EXPECT_EQ(gResultsSeenIn.size(), 1u);
+    EXPECT_NE(gResultsSeenIn[0], FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
+
+    const SystemTestRecord *r = SYSTEMTEST_GetResults();
+    EXPECT_EQ(copyOf(r->iResult), SYSTEMTEST_RESULT__FAILED);
+    EXPECT_EQ(copyOf(r->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__FAILED);
+    EXPECT_FALSE(logged("APPLOGIC_EventUpdate :: System Test Passed!"));
+    states.erase(states.begin(), states.begin() + (std::ptrdiff_t)stateMark);
+    EXPECT_EQ(states, (std::vector<int>{9, 10, 4, 7}));
+    // The failure until the required state clears the result area.
+    std::vector<std::string> boxes(gBoxes.begin() + (std::ptrdiff_t)boxMark, gBoxes.end());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"System Test\nFailed", ""}));
+    const Popup *failure = popupWith("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->box, "System Test\nFailed");
+    EXPECT_TRUE(popupShown(apcTEXT_SystemTestMessages[0]));
 }
 
 TEST_F(AppLogicSim, StaleSystemTestWarnsOncePerLink)
