@@ -106,17 +106,17 @@ int responder(const UIPopupRequest *request, char *, size_t, void *)
 }
 
 
-// Counts the frames the receive-handler thread decodes, and holds the main
-// thread away from its events (as a busy machine does) until a frame of a
-// given code and one more after it were decoded: the record is then queued
-// and waits for the main thread with whatever came before it.
+// Watches the frames the receive-handler thread decodes, from its creation
+// on, for one of the given code; holds the main thread away from its events
+// (as a busy machine does) until that frame and one more after it were
+// decoded: its record is then queued and waits for the main thread with
+// whatever came before it.
 class DecodedFrames {
 public:
-    DecodedFrames() { UTIL_SetDebugTraceSink(sink, this); }
+    explicit DecodedFrames(unsigned code) : mWanted(code) { UTIL_SetDebugTraceSink(sink, this); }
     ~DecodedFrames() { UTIL_SetDebugTraceSink(nullptr, nullptr); }
-    bool holdMainThreadUntilPast(unsigned code, double seconds)
+    bool holdMainThreadUntilPast(double seconds)
     {
-        mWanted = code;
         double end = UTIL_Timer() + seconds;
         while (!(mWantedAt.load() > 0 && mDecoded.load() > mWantedAt.load())) {
             if (UTIL_Timer() > end)
@@ -135,10 +135,10 @@ private:
             return;
         int n = ++self->mDecoded;
         int none = 0;
-        if (code == self->mWanted.load())
+        if (code == self->mWanted)
             self->mWantedAt.compare_exchange_strong(none, n);
     }
-    std::atomic<unsigned> mWanted{0};
+    const unsigned mWanted;
     std::atomic<int> mDecoded{0};
     std::atomic<int> mWantedAt{0};
 };
@@ -225,6 +225,15 @@ protected:
             return panel > 0 && UI_GetCtrlValString(panel, SYSTESTMONITOR_TEXT_COUNT, count, sizeof(count)) == UI_OK &&
                    atoi(count) >= 3;
         });
+    }
+
+    // The unit's command log, for a failure message.
+    std::string unitHeard() const
+    {
+        std::string all = "the unit heard:";
+        for (const auto &c : sim.commands())
+            all += "\n  " + c.line;
+        return all;
     }
 
     static void storePass(int64_t ageSeconds) { storePassedSystemTest(kSimSerial, ageSeconds); }
@@ -506,7 +515,7 @@ TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
     ASSERT_TRUE(monitorShowingLevels());
     send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
-    DecodedFrames decoded;
+    DecodedFrames results(SYSTEMTEST_RESULTS);
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
     size_t stateMark = states.size() - 1;
@@ -516,7 +525,7 @@ TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
 
     // The unit's result is queued before the program looks again, behind
     // the STATUS messages that take it on from the failure.
-    ASSERT_TRUE(decoded.holdMainThreadUntilPast(SYSTEMTEST_RESULTS, 10.0));
+    ASSERT_TRUE(results.holdMainThreadUntilPast(10.0)) << unitHeard();
     ASSERT_TRUE(pump([] {
         return !gResultsSeenIn.empty() && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED;
     }));
