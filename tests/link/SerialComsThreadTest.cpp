@@ -169,6 +169,30 @@ TEST_F(LinkOverPty, NoCommandAfterAFrameWithABadCrc)
     EXPECT_EQ(TraceCount(sent), 1);
 }
 
+// The transmit slot is taken from the command's queueing until it went out
+// (no reply expected) or its reply came.
+TEST_F(LinkOverPty, TheSlotIsTakenUntilTheCommandWentOrWasAnswered)
+{
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0) << "no link";
+    ASSERT_TRUE(openAndWait());
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
+    ASSERT_EQ(SENDTOGAUGE_GetParamsFMD(), 0);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1);
+    ASSERT_TRUE(sendStatus(1));
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1) << "not sent after the first frame";
+    ASSERT_TRUE(sendStatus(2));
+    ASSERT_EQ(mPty.read(13, 2000).size(), 13u);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
+
+    ASSERT_EQ(SENDTOGAUGE_SetModeSystemTest(SYSTEMTEST_MODE__MONITOR, 1), 0);
+    ASSERT_TRUE(sendStatus(3));
+    ASSERT_EQ(mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 2000).size(), (size_t)SET_MODE_SYSTEMTEST_LENGTH);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1) << "its reply is awaited";
+    ASSERT_TRUE(mPty.write(UnitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS, 1, 2000));
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
+}
+
 TEST_F(LinkOverPty, ResentAfterFourthAndEighthStatusGivenUpAtTwelfth)
 {
     ASSERT_TRUE(openAndWait());

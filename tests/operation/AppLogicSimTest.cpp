@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -36,6 +37,7 @@
 #include "platform/ui/UISimulate.h"
 #include "platform/utility/Utility.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 
 namespace {
 
@@ -76,12 +78,19 @@ void noteState()
 
 // The link's, the timers' and the test's events all pass here, so no state
 // is missed between two looks.
+// Runs after each event of the link that the state machine took, in the
+// same pass of the main loop: a test stalls the main thread there.
+std::function<void(int event, int stateBefore)> gAfterEvent;
+
 int linkEvent(int event, const void *record)
 {
+    int before = APPLOGIC_GetSystemState();
     if (event == APPLOGIC_EVENT__RX_SYSTEMTEST_RESULTS)
-        gResultsSeenIn.push_back(APPLOGIC_GetSystemState());
+        gResultsSeenIn.push_back(before);
     APPLOGIC_EventUpdate(event, record);
     noteState();
+    if (gAfterEvent)
+        gAfterEvent(event, before);
     return 0;
 }
 
@@ -164,6 +173,7 @@ protected:
         gPopups.clear();
         gResultsSeenIn.clear();
         gBoxes.clear();
+        gAfterEvent = nullptr;
         UI_SetPopupResponder(responder, nullptr);
         states.clear();
         gStates = &states;
@@ -174,6 +184,7 @@ protected:
     {
         releaseApplication();
         CONNECTION_SetAppEventSink(nullptr);
+        gAfterEvent = nullptr;
         gStates = nullptr;
         sim.stop();
     }
@@ -213,6 +224,13 @@ protected:
     {
         APPLOGIC_EventUpdate(event, nullptr);
         noteState();
+    }
+    // An operator's action that has the program send a command, taken once
+    // the link would take one.
+    void operatorAsks(int event)
+    {
+        ASSERT_TRUE(pump(support::LinkTakesACommand)) << "a command stayed in the transmit queue";
+        send(event);
     }
 
     // The monitor is open and has shown a few levels, so its own command
@@ -256,7 +274,7 @@ protected:
     {
         gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
         ASSERT_TRUE(pump([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }));
-        send(APPLOGIC_EVENT__START_FMDTEST);
+        operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
         ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
         ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     }
@@ -311,11 +329,12 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     EXPECT_EQ(gPopups[0].text, apcTEXT_SystemTestMessages[1]);
 
     // Stage 1 opens the monitor; its Start is offered once the signal is good enough.
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(monitorShowingLevels());
     int dimmed = 1;
     UI_GetCtrlAttributeInt(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
+    ASSERT_TRUE(pump(support::LinkTakesACommand));
     UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 4, 11}));
@@ -363,7 +382,7 @@ TEST_F(AppLogicSim, UncalibratedSensorIsCalibratedFirst)
     EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, "The Probe Position Sensor Requires Calibration\r");
-    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    operatorAsks(APPLOGIC_EVENT__START_PPS_CALIBRATION);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[0]));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done"));
@@ -375,10 +394,10 @@ TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--scenario", "systest-ringdown"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     ASSERT_TRUE(monitorShowingLevels());
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
     // The result and the moves after it may all come in one pass of the loop,
     // so the road is counted from the stage 2 start, not from the result.
@@ -446,7 +465,7 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_TRUE(startSim({"--scenario", "not-calibrated"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
-    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    operatorAsks(APPLOGIC_EVENT__START_PPS_CALIBRATION);
     // Its STATUS messages to let pass have passed (the countdown is set as the calibration starts).
     ASSERT_TRUE(pump([&] {
         return logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Started") &&
@@ -462,7 +481,7 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--systest-ms", "5000"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry: the monitor command
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
@@ -470,10 +489,10 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Monitor Timeout!"));
     SystemTestMontorPanel_ClosePanel();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     ASSERT_TRUE(monitorShowingLevels());
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
@@ -495,7 +514,7 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--cycle-ms", "3000"})) << sim.error();
     connectReady();
     gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-    send(APPLOGIC_EVENT__START_FMDTEST);
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
@@ -511,9 +530,9 @@ TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
     ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(monitorShowingLevels());
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
     DecodedFrames results(SYSTEMTEST_RESULTS);
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
@@ -548,6 +567,47 @@ TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
     EXPECT_TRUE(popupShown(apcTEXT_SystemTestMessages[0]));
 }
 
+// A main thread that stalls while it takes the unit's answer to the link
+// check (a slow log write on a busy machine) takes the next monitor status
+// in CHECK_SYSTEM_STATUS too, so the command that ends the unit's monitor
+// mode can still wait for its gap when the program is ready. Start FMD Test
+// waits for the link to take a command, and the test runs.
+TEST_F(AppLogicSim, StartAfterALinkCheckAnsweredDuringAStall)
+{
+    storePass(60);
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__CHECKING_CONNECTION));
+    bool stalled = false;
+    gAfterEvent = [&](int event, int before) {
+        if (stalled || event != APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS ||
+            before != FMD_SYSTEM_STATE__CHECKING_CONNECTION)
+            return;
+        stalled = true;
+        DecodedFrames next(SYSTEMTEST_STATUS);
+        EXPECT_TRUE(next.holdMainThreadUntilPast(10.0));
+    };
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    gAfterEvent = nullptr;
+    ASSERT_TRUE(stalled);
+
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING) << text(MAINPANEL_STRING_COMMS_STATUS);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    // The monitor mode ended before the test began.
+    int off = -1, test = -1, i = 0;
+    for (const auto &c : sim.commands()) {
+        if (off < 0 && c.name == "SET_MODE_SYSTEMTEST" && c.field("mode") == 0)
+            off = i;
+        if (test < 0 && c.name == "SET_MODE_FMD" && c.field("start") == 1)
+            test = i;
+        i++;
+    }
+    EXPECT_GE(off, 0) << unitHeard();
+    EXPECT_GT(test, off) << unitHeard();
+}
+
 TEST_F(AppLogicSim, StaleSystemTestWarnsOncePerLink)
 {
     ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
@@ -572,7 +632,7 @@ TEST_F(AppLogicSim, ExpertModeRepeatsTheTest)
     connectReady();
     gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
     gAppStatus.uiCompletedTests = 0;
-    send(APPLOGIC_EVENT__START_FMDTEST);
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
     ASSERT_TRUE(pump([] { return gAppStatus.uiCompletedTests == 2; }, 10.0));
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     // No third test follows.
