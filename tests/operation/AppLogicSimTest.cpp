@@ -9,10 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -76,12 +76,12 @@ void noteState()
         gBoxes.push_back(box);
 }
 
-// The link's, the timers' and the test's events all pass here, so no state
-// is missed between two looks.
 // Runs after each event of the link that the state machine took, in the
 // same pass of the main loop: a test stalls the main thread there.
 std::function<void(int event, int stateBefore)> gAfterEvent;
 
+// The link's, the timers' and the test's events all pass here, so no state
+// is missed between two looks.
 int linkEvent(int event, const void *record)
 {
     int before = APPLOGIC_GetSystemState();
