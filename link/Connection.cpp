@@ -295,6 +295,13 @@ int CONNECTION_TXQueue_GetTrackingState(void)
     return sTxState;
 }
 
+int CONNECTION_TXQueue_IsTaken(void)
+{
+    int queue = sTxQueue.load();
+    TxQueueItem item;
+    return queue != 0 && TSQ_Read(queue, &item, 1, 0, TSQ_READ_PEEK) == 1;
+}
+
 // ---- receive queue and thread ----------------------------------------------
 
 static void CONNECTION_RXQueue_Callback(int queue, unsigned int event, int value, void *callbackData)

@@ -118,6 +118,10 @@ int CONNECTION_TXQueue_ReadMessage(uint8_t **frame, uint16_t *length, uint16_t *
 int CONNECTION_TXQueue_CheckRxMessageForAck(const RxQueueItem *item);
 // The tracking state, for tests and diagnostics.
 int CONNECTION_TXQueue_GetTrackingState(void);
+// 1 while a command is in the transmit queue (waiting for its gap, or for
+// its reply), so that the next command would be refused; 0 when the slot is
+// free or there is no queue. Main thread; for tests and diagnostics.
+int CONNECTION_TXQueue_IsTaken(void);
 
 // ---- receive queue and thread ----
 

@@ -39,6 +39,7 @@
 #include "support/DialogScript.h"
 #include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "support/UserFolderSandbox.h"
 
 using support::Later;
@@ -204,7 +205,8 @@ void addMemberSetupAndStart(support::DialogScript &road, const char *diameter, i
                   UI_SimulateCommit(p, TESTSETUPPANEL_RING_MEMBER_TYPE);
                   UI_SimulateClick(p, TESTSETUPPANEL_BUTTON_OK);
               }));
-    road.when(memberConfirmed, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
+    road.when([] { return memberConfirmed() && support::LinkTakesACommand(); },
+              Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
     // The new test is running (an earlier one may still read complete).
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_TESTING; }, [] {});
 }
@@ -248,7 +250,7 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
                   UI_SimulateClick(ProbePositionSensorCalibratePanel_GetPanelHandle(), PPSCALPANEL_BUTTON_START);
               }));
     // No system test on record: Config > Start system test, then the monitor's Start.
-    road.when([] { return state() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED; },
+    road.when([] { return state() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED && support::LinkTakesACommand(); },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SYSTEMTEST); }));
     road.when([] { return SystemTestStart_GetPanelHandle() > 0; },
               Later([] { UI_SimulateClick(SystemTestStart_GetPanelHandle(), SYSTESTSTART_BUTTON_START); }));
@@ -257,7 +259,7 @@ TEST(OperatorRoad, FirstSessionFromAutoDetectToExit)
             int p = SystemTestMontorPanel_GetPanelHandle();
             int dimmed = 1;
             return p > 0 && UI_GetCtrlAttributeInt(p, SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed) == 0 &&
-                   dimmed == 0;
+                   dimmed == 0 && support::LinkTakesACommand();
         },
         Later([] { UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START); }));
     road.when([] { return state() == FMD_SYSTEM_STATE__FMDTEST_READY && SYSTEMTEST_GetSystemTestStatus() == 3; },

@@ -37,6 +37,7 @@
 #include "support/ProgramRoad.h"
 #include "support/PtyPort.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "support/UserFolderSandbox.h"
 #include "surveys/Surveys.h"
 #include "surveys/WorkPackageImportPanel.h"
@@ -122,7 +123,8 @@ TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
                   UI_SimulateCommit(p, TESTSETUPPANEL_RING_MEMBER_TYPE);
                   UI_SimulateClick(p, TESTSETUPPANEL_BUTTON_OK);
               }));
-    road.when([] { return TestSetupPanel_GetPanelHandle() <= 0 && (gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET); },
+    road.when([] { return TestSetupPanel_GetPanelHandle() <= 0 && (gAppStatus.uiFlags & APP_FLAG__MEMBER_DETAILS_SET) &&
+                          support::LinkTakesACommand(); },
               Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
     // The test's line, then its reset line, as the far end reads them.
     road.when(

@@ -36,6 +36,7 @@
 #include "support/DialogScript.h"
 #include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "support/UserFolderSandbox.h"
 
 using support::Later;
@@ -107,11 +108,12 @@ FMDTestRecord row(int position)
     return t;
 }
 
-// Ready for the next test: the unit no longer busy with the last one.
+// Ready for the next test: the unit no longer busy with the last one, the
+// link free to take the start.
 bool readyToStart()
 {
     return state() == FMD_SYSTEM_STATE__FMDTEST_READY && LOGDETAILSPANEL_GetPanelHandle() <= 0 &&
-           !RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY);
+           !RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY) && support::LinkTakesACommand();
 }
 
 bool testEnded()

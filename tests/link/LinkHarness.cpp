@@ -108,6 +108,12 @@ int TraceCount(const std::string &line)
     return n;
 }
 
+std::vector<std::string> TraceLines()
+{
+    std::lock_guard<std::mutex> guard(gTraceLock);
+    return gTrace;
+}
+
 std::vector<StatusMessage> StatusRecords()
 {
     return recordsOf<StatusMessage>(APPLOGIC_EVENT__RX_STATUS);

@@ -33,6 +33,8 @@ int RecordEvent(int event, const void *record);
 
 int Count(int event);
 int TraceCount(const std::string &line);
+// The trace lines so far, in the order the threads wrote them.
+std::vector<std::string> TraceLines();
 std::vector<StatusMessage> StatusRecords();
 std::vector<FMDCycleResult> CycleRecords();
 

@@ -17,6 +17,7 @@
 #include "support/UserFolderSandbox.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
 #include <string.h>
 #include <QTemporaryDir>
@@ -134,6 +135,62 @@ TEST_F(LinkOverPty, NoCommandAfterFirstFrameAndOnlyAfterACompleteFrame)
     // Sent once: no reply is tracked for it.
     ASSERT_TRUE(sendStatus(3));
     EXPECT_EQ(mPty.read(13, 100), "");
+}
+
+// A frame whose CRC is wrong is no gap to send in: the queued command
+// waits for the next good frame.
+TEST_F(LinkOverPty, NoCommandAfterAFrameWithABadCrc)
+{
+    ASSERT_TRUE(openAndWait());
+    ASSERT_TRUE(sendStatus(1));
+    ASSERT_EQ(SENDTOGAUGE_GetParamsFMD(), 0);
+    ASSERT_TRUE(mPty.write(UnitFrame(STATUS, STATUS_LENGTH, 2, false)));
+    ASSERT_TRUE(WaitFor([] { return TraceCount("CheckForRxMessage CRC Err\r\n") == 1; }, 2000));
+    EXPECT_EQ(mPty.read(13, 150), "") << "written after the bad frame";
+    ASSERT_TRUE(sendStatus(3));
+    const std::string command("\x02\x55\x55\x06\x83\x0D\x00\x00\x00\x00\x00\xEE\xA1", 13);
+    EXPECT_EQ(mPty.read(13, 2000), command) << "not written after the good frame that followed";
+
+    // In the serial thread's own order: the one write came after the good frame.
+    std::vector<std::string> trace = TraceLines();
+    const std::string bad = "CheckForRxMessage CRC Err\r\n";
+    const std::string good = "** CheckForRxMessage::CRC Passed, New Message Received **\r\n";
+    const std::string sent = "SerialComsThread::Sending Message from TX Queue\r\n";
+    auto at = [&](const std::string &line, size_t from) {
+        return (size_t)(std::find(trace.begin() + (std::ptrdiff_t)std::min(from, trace.size()), trace.end(), line) -
+                        trace.begin());
+    };
+    size_t badAt = at(bad, 0);
+    ASSERT_LT(badAt, trace.size());
+    size_t goodAfter = at(good, badAt);
+    ASSERT_LT(goodAfter, trace.size());
+    EXPECT_EQ(at(sent, 0), at(sent, goodAfter)) << "a write between the bad frame and the good one";
+    EXPECT_LT(at(sent, goodAfter), trace.size());
+    EXPECT_EQ(TraceCount(sent), 1);
+}
+
+// The transmit slot is taken from the command's queueing until it went out
+// (no reply expected) or its reply came.
+TEST_F(LinkOverPty, TheSlotIsTakenUntilTheCommandWentOrWasAnswered)
+{
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0) << "no link";
+    ASSERT_TRUE(openAndWait());
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
+    ASSERT_EQ(SENDTOGAUGE_GetParamsFMD(), 0);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1);
+    ASSERT_TRUE(sendStatus(1));
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1) << "not sent after the first frame";
+    ASSERT_TRUE(sendStatus(2));
+    ASSERT_EQ(mPty.read(13, 2000).size(), 13u);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
+
+    ASSERT_EQ(SENDTOGAUGE_SetModeSystemTest(SYSTEMTEST_MODE__MONITOR, 1), 0);
+    ASSERT_TRUE(sendStatus(3));
+    ASSERT_EQ(mPty.read(SET_MODE_SYSTEMTEST_LENGTH, 2000).size(), (size_t)SET_MODE_SYSTEMTEST_LENGTH);
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 1) << "its reply is awaited";
+    ASSERT_TRUE(mPty.write(UnitFrame(SYSTEMTEST_STATUS, SYSTEMTEST_STATUS_LENGTH)));
+    ASSERT_TRUE(WaitForEvent(APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS, 1, 2000));
+    EXPECT_EQ(CONNECTION_TXQueue_IsTaken(), 0);
 }
 
 TEST_F(LinkOverPty, ResentAfterFourthAndEighthStatusGivenUpAtTwelfth)

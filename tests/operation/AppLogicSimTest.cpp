@@ -6,15 +6,21 @@
 
 #include "AppLogicTestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/Connection.h"
 #include "link/RxMessageQueue.h"
+#include "link/SerBufIF.h"
 #include "operation/AppLog.h"
 #include "operation/AppMain.h"
 #include "operation/AppSettings.h"
@@ -31,6 +37,7 @@
 #include "platform/ui/UISimulate.h"
 #include "platform/utility/Utility.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 
 namespace {
 
@@ -38,27 +45,52 @@ using namespace applogictest;
 
 const int32_t kSimSerial = 12345; // the simulator's default serial number
 
+std::string resultBox()
+{
+    char buf[2048] = "";
+    UI_GetCtrlValString(ghMainPanel, MAINPANEL_TEXTBOX_RESULT, buf, sizeof(buf));
+    return buf;
+}
+
 struct Popup {
     std::string text;
     int state;
+    std::string box; // the result box the pop-up stands over
 };
 std::vector<Popup> gPopups;
 
-// Every state the machine stands in after an event, in order.
+// The state in which each of the unit's system test results arrived.
+std::vector<int> gResultsSeenIn;
+
+// Every state the machine stands in after an event, in order, and every
+// text the result box showed.
 std::vector<int> *gStates;
+std::vector<std::string> gBoxes;
 void noteState()
 {
     int s = APPLOGIC_GetSystemState();
     if (gStates && (gStates->empty() || gStates->back() != s))
         gStates->push_back(s);
+    std::string box = resultBox();
+    if (gStates && (gBoxes.empty() || gBoxes.back() != box))
+        gBoxes.push_back(box);
 }
+
+// Runs after each event of the link that the state machine took, in the
+// same pass of the main loop: a test stalls the main thread there.
+std::function<void(int event, int stateBefore)> gAfterEvent;
 
 // The link's, the timers' and the test's events all pass here, so no state
 // is missed between two looks.
 int linkEvent(int event, const void *record)
 {
+    int before = APPLOGIC_GetSystemState();
+    if (event == APPLOGIC_EVENT__RX_SYSTEMTEST_RESULTS)
+        gResultsSeenIn.push_back(before);
     APPLOGIC_EventUpdate(event, record);
     noteState();
+    if (gAfterEvent)
+        gAfterEvent(event, before);
     return 0;
 }
 
@@ -78,10 +110,47 @@ int idleTick(int panel, int control, int event, void *data, int d1, int d2)
 
 int responder(const UIPopupRequest *request, char *, size_t, void *)
 {
-    gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState()});
+    gPopups.push_back({request->message ? request->message : "", APPLOGIC_GetSystemState(), resultBox()});
     return 0;
 }
 
+
+// Watches the frames the receive-handler thread decodes, from its creation
+// on, for one of the given code; holds the main thread away from its events
+// (as a busy machine does) until that frame and one more after it were
+// decoded: its record is then queued and waits for the main thread with
+// whatever came before it.
+class DecodedFrames {
+public:
+    explicit DecodedFrames(unsigned code) : mWanted(code) { UTIL_SetDebugTraceSink(sink, this); }
+    ~DecodedFrames() { UTIL_SetDebugTraceSink(nullptr, nullptr); }
+    bool holdMainThreadUntilPast(double seconds)
+    {
+        double end = UTIL_Timer() + seconds;
+        while (!(mWantedAt.load() > 0 && mDecoded.load() > mWantedAt.load())) {
+            if (UTIL_Timer() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+private:
+    static void sink(const char *text, void *data)
+    {
+        DecodedFrames *self = (DecodedFrames *)data;
+        unsigned code = 0;
+        if (sscanf(text, "RXMSGHANDLER_ProcessRxMessage Cmd %4X.", &code) != 1)
+            return;
+        int n = ++self->mDecoded;
+        int none = 0;
+        if (code == self->mWanted)
+            self->mWantedAt.compare_exchange_strong(none, n);
+    }
+    const unsigned mWanted;
+    std::atomic<int> mDecoded{0};
+    std::atomic<int> mWantedAt{0};
+};
 
 class AppLogicSim : public ::testing::Test {
 protected:
@@ -102,6 +171,9 @@ protected:
         resetApplication();
         gAppSettings.iMemberDiameter = 1000;
         gPopups.clear();
+        gResultsSeenIn.clear();
+        gBoxes.clear();
+        gAfterEvent = nullptr;
         UI_SetPopupResponder(responder, nullptr);
         states.clear();
         gStates = &states;
@@ -112,6 +184,7 @@ protected:
     {
         releaseApplication();
         CONNECTION_SetAppEventSink(nullptr);
+        gAfterEvent = nullptr;
         gStates = nullptr;
         sim.stop();
     }
@@ -152,6 +225,13 @@ protected:
         APPLOGIC_EventUpdate(event, nullptr);
         noteState();
     }
+    // An operator's action that has the program send a command, taken once
+    // the link would take one.
+    void operatorAsks(int event)
+    {
+        ASSERT_TRUE(pump(support::LinkTakesACommand)) << "a command stayed in the transmit queue";
+        send(event);
+    }
 
     // The monitor is open and has shown a few levels, so its own command
     // has been answered, as an operator would see before pressing Start.
@@ -163,6 +243,15 @@ protected:
             return panel > 0 && UI_GetCtrlValString(panel, SYSTESTMONITOR_TEXT_COUNT, count, sizeof(count)) == UI_OK &&
                    atoi(count) >= 3;
         });
+    }
+
+    // The unit's command log, for a failure message.
+    std::string unitHeard() const
+    {
+        std::string all = "the unit heard:";
+        for (const auto &c : sim.commands())
+            all += "\n  " + c.line;
+        return all;
     }
 
     static void storePass(int64_t ageSeconds) { storePassedSystemTest(kSimSerial, ageSeconds); }
@@ -185,7 +274,7 @@ protected:
     {
         gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
         ASSERT_TRUE(pump([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }));
-        send(APPLOGIC_EVENT__START_FMDTEST);
+        operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
         ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
         ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     }
@@ -214,13 +303,14 @@ protected:
         std::string all = log();
         return all.size() > logMark && all.find(line, logMark) != std::string::npos;
     }
-    bool popupShown(const std::string &textWanted) const
+    static const Popup *popupWith(const std::string &textWanted)
     {
         for (const auto &p : gPopups)
             if (p.text == textWanted)
-                return true;
-        return false;
+                return &p;
+        return nullptr;
     }
+    bool popupShown(const std::string &textWanted) const { return popupWith(textWanted) != nullptr; }
 
     support::SimProcess sim;
     std::vector<int> states;
@@ -239,11 +329,12 @@ TEST_F(AppLogicSim, ConnectRunsTheSystemTestThenADryTest)
     EXPECT_EQ(gPopups[0].text, apcTEXT_SystemTestMessages[1]);
 
     // Stage 1 opens the monitor; its Start is offered once the signal is good enough.
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(monitorShowingLevels());
     int dimmed = 1;
     UI_GetCtrlAttributeInt(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START, UI_ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
+    ASSERT_TRUE(pump(support::LinkTakesACommand));
     UI_SimulateClick(SystemTestMontorPanel_GetPanelHandle(), SYSTESTMONITOR_BUTTON_START);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 4, 11}));
@@ -291,7 +382,7 @@ TEST_F(AppLogicSim, UncalibratedSensorIsCalibratedFirst)
     EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 5}));
     ASSERT_TRUE(pump([] { return !gPopups.empty(); }));
     EXPECT_EQ(gPopups[0].text, "The Probe Position Sensor Requires Calibration\r");
-    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    operatorAsks(APPLOGIC_EVENT__START_PPS_CALIBRATION);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[0]));
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Done"));
@@ -303,10 +394,10 @@ TEST_F(AppLogicSim, FailedSystemTestShowsItsReasonAndAsksAgain)
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--scenario", "systest-ringdown"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     ASSERT_TRUE(monitorShowingLevels());
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
     // The result and the moves after it may all come in one pass of the loop,
     // so the road is counted from the stage 2 start, not from the result.
@@ -374,8 +465,12 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_TRUE(startSim({"--scenario", "not-calibrated"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__PROBE_POS_REQUIRES_CALIBRATING));
-    send(APPLOGIC_EVENT__START_PPS_CALIBRATION);
-    ASSERT_TRUE(pump([] { return gAppStatus.iCalibrationCountdown == 0; }));
+    operatorAsks(APPLOGIC_EVENT__START_PPS_CALIBRATION);
+    // Its STATUS messages to let pass have passed (the countdown is set as the calibration starts).
+    ASSERT_TRUE(pump([&] {
+        return logged("APPLOGIC_EventUpdate :: Probe Position Sensor Calibration Started") &&
+               gAppStatus.iCalibrationCountdown == 0;
+    }));
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__CHECK_SYSTEM_STATUS);
     EXPECT_TRUE(popupShown(apcTEXT_PPSCMessages[1]));
@@ -386,7 +481,7 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--systest-ms", "5000"})) << sim.error();
     connect();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry: the monitor command
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
@@ -394,31 +489,123 @@ TEST_F(AppLogicSim, WaitingStatesEndOnTheirWatchdog)
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: System Test Monitor Timeout!"));
     SystemTestMontorPanel_ClosePanel();
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_MONITORING));
     ASSERT_TRUE(monitorShowingLevels());
-    send(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
     SystemTestMontorPanel_ClosePanel();
     send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
     EXPECT_EQ(copyOf(SYSTEMTEST_GetResults()->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
-    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
-    EXPECT_TRUE(popupShown("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument"));
+    // Shown as the watchdog fails the test, and still under the failure
+    // pop-up. Not read once the test is required again: that state clears
+    // the result area with the first event after it is entered, which on a
+    // busy machine comes in the same pass as the STATUS that led there.
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "System Test\nFailed");
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    const Popup *failure = popupWith("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->box, "System Test\nFailed");
     TearDown();
     SetUp();
 
     ASSERT_TRUE(startSim({"--scenario", "calibrated", "--cycle-ms", "3000"})) << sim.error();
     connectReady();
     gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
-    send(APPLOGIC_EVENT__START_FMDTEST);
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
     ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING);
     send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
     EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_READY);
     EXPECT_EQ(text(MAINPANEL_TEXTBOX_RESULT), "Un-tested");
     EXPECT_TRUE(logged("APPLOGIC_EventUpdate :: FMD Test Timeout!"));
+}
+
+// The watchdog has failed the system test when the unit's own result, a
+// pass, comes after all: the failure stands as recorded and shown, and a
+// new system test is asked for.
+TEST_F(AppLogicSim, TheUnitsResultAfterTheWatchdogFailedTheTestChangesNothing)
+{
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED));
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_1);
+    ASSERT_TRUE(monitorShowingLevels());
+    operatorAsks(APPLOGIC_EVENT__START_SYSTEMTEST_STAGE_2);
+    SystemTestMontorPanel_ClosePanel();
+    DecodedFrames results(SYSTEMTEST_RESULTS);
+    send(APPLOGIC_EVENT__IDLE_UPDATE); // entry of 9: the run command
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
+    size_t stateMark = states.size() - 1;
+    send(APPLOGIC_EVENT__FMDTEST_TIMEOUT);
+    size_t boxMark = gBoxes.size() - 1;
+    ASSERT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__SYSTEMTEST_FAILED);
+
+    // The unit's result is queued before the program looks again, behind
+    // the STATUS messages that take it on from the failure.
+    ASSERT_TRUE(results.holdMainThreadUntilPast(10.0)) << unitHeard();
+    ASSERT_TRUE(pump([] {
+        return !gResultsSeenIn.empty() && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__SYSTEMTEST_REQUIRED;
+    }));
+    EXPECT_EQ(gResultsSeenIn.size(), 1u);
+    EXPECT_NE(gResultsSeenIn[0], FMD_SYSTEM_STATE__SYSTEMTEST_TESTING);
+
+    const SystemTestRecord *r = SYSTEMTEST_GetResults();
+    EXPECT_EQ(copyOf(r->iResult), SYSTEMTEST_RESULT__FAILED);
+    EXPECT_EQ(copyOf(r->iFailureReason), SYSTEMTEST_FAIL__TIMEOUT);
+    EXPECT_EQ(SYSTEMTEST_GetSystemTestStatus(), SYSTEMTEST_STATUS__FAILED);
+    EXPECT_FALSE(logged("APPLOGIC_EventUpdate :: System Test Passed!"));
+    states.erase(states.begin(), states.begin() + (std::ptrdiff_t)stateMark);
+    EXPECT_EQ(states, (std::vector<int>{9, 10, 4, 7}));
+    // The failure until the required state clears the result area.
+    std::vector<std::string> boxes(gBoxes.begin() + (std::ptrdiff_t)boxMark, gBoxes.end());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"System Test\nFailed", ""}));
+    const Popup *failure = popupWith("System Test FAILED!\r\rTimeout waiting from Reply from Subsea Instrument");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->box, "System Test\nFailed");
+    EXPECT_TRUE(popupShown(apcTEXT_SystemTestMessages[0]));
+}
+
+// A main thread that stalls while it takes the unit's answer to the link
+// check (a slow log write on a busy machine) takes the next monitor status
+// in CHECK_SYSTEM_STATUS too, so the command that ends the unit's monitor
+// mode can still wait for its gap when the program is ready. Start FMD Test
+// waits for the link to take a command, and the test runs.
+TEST_F(AppLogicSim, StartAfterALinkCheckAnsweredDuringAStall)
+{
+    storePass(60);
+    ASSERT_TRUE(startSim({"--scenario", "calibrated"})) << sim.error();
+    connect();
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__CHECKING_CONNECTION));
+    bool stalled = false;
+    gAfterEvent = [&](int event, int before) {
+        if (stalled || event != APPLOGIC_EVENT__RX_SYSTEMTEST_STATUS ||
+            before != FMD_SYSTEM_STATE__CHECKING_CONNECTION)
+            return;
+        stalled = true;
+        DecodedFrames next(SYSTEMTEST_STATUS);
+        EXPECT_TRUE(next.holdMainThreadUntilPast(10.0));
+    };
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    gAfterEvent = nullptr;
+    ASSERT_TRUE(stalled);
+
+    gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
+    EXPECT_EQ(APPLOGIC_GetSystemState(), FMD_SYSTEM_STATE__FMDTEST_TESTING) << text(MAINPANEL_STRING_COMMS_STATUS);
+    ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
+    // The monitor mode ended before the test began.
+    int off = -1, test = -1, i = 0;
+    for (const auto &c : sim.commands()) {
+        if (off < 0 && c.name == "SET_MODE_SYSTEMTEST" && c.field("mode") == 0)
+            off = i;
+        if (test < 0 && c.name == "SET_MODE_FMD" && c.field("start") == 1)
+            test = i;
+        i++;
+    }
+    EXPECT_GE(off, 0) << unitHeard();
+    EXPECT_GT(test, off) << unitHeard();
 }
 
 TEST_F(AppLogicSim, StaleSystemTestWarnsOncePerLink)
@@ -445,7 +632,7 @@ TEST_F(AppLogicSim, ExpertModeRepeatsTheTest)
     connectReady();
     gAppStatus.uiFlags |= APP_FLAG__MEMBER_DETAILS_SET;
     gAppStatus.uiCompletedTests = 0;
-    send(APPLOGIC_EVENT__START_FMDTEST);
+    operatorAsks(APPLOGIC_EVENT__START_FMDTEST);
     ASSERT_TRUE(pump([] { return gAppStatus.uiCompletedTests == 2; }, 10.0));
     ASSERT_TRUE(reach(FMD_SYSTEM_STATE__FMDTEST_READY));
     // No third test follows.

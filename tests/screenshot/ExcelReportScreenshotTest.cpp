@@ -50,6 +50,7 @@
 #include "support/ProgramRoad.h"
 #include "support/ReportSamples.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "support/XlsxReader.h"
 #include "surveys/Surveys.h"
 #include "ScreenshotSupport.h"
@@ -117,7 +118,8 @@ struct Driver {
             break;
         case START:
             // The unit takes a moment after a test before it takes the next.
-            if (++ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY))
+            if (++ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY) ||
+                !support::LinkTakesACommand())
                 return;
             screenshot::startFMDTest(457 + 100 * tests);
             next(WAIT_RESULT);

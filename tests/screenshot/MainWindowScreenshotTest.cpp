@@ -34,6 +34,7 @@
 #include "platform/ui/UISimulate.h"
 #include "support/ProgramRoad.h"
 #include "support/SimProcess.h"
+#include "support/SimRoad.h"
 #include "ScreenshotSupport.h"
 
 namespace {
@@ -115,6 +116,8 @@ struct Driver {
                 fail("not ready 20 s after the connect; state " + std::to_string(APPLOGIC_GetSystemState()));
             break;
         case START:
+            if (!support::LinkTakesACommand())
+                return;
             screenshot::startFMDTest(762);
             next(WAIT_RESULT);
             break;

@@ -248,7 +248,10 @@ void Tick()
         s.connected = true;
     if (s.connected && state <= FMD_SYSTEM_STATE__WAITING_CONNECTION) {
         s.connected = false;
-        s.disconnects++;
+        // A link lost again before the program was ready (a silence that
+        // began right after the link check) is the same outage.
+        if (!s.awaitingReconnect)
+            s.disconnects++;
         s.awaitingReconnect = true;
     }
     if (s.awaitingReconnect && state == FMD_SYSTEM_STATE__FMDTEST_READY) {

@@ -67,9 +67,16 @@ bool StartRoadSim(SimProcess &sim, const std::string &ports, const char *scenari
     if (!WaitForMain([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION; }, 5000))
         return ::testing::AssertionFailure() << "not waiting for a connection, state " << APPLOGIC_GetSystemState();
     APPLOGIC_EventUpdate(APPLOGIC_EVENT__CONNECT, nullptr);
-    if (!WaitForMain([] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY; }, 15000))
-        return ::testing::AssertionFailure() << "state " << APPLOGIC_GetSystemState();
+    if (!WaitForMain(
+            [] { return APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY && LinkTakesACommand(); }, 15000))
+        return ::testing::AssertionFailure() << "state " << APPLOGIC_GetSystemState() << ", transmit slot "
+                                             << (LinkTakesACommand() ? "free" : "taken");
     return ::testing::AssertionSuccess();
+}
+
+bool LinkTakesACommand()
+{
+    return CONNECTION_TXQueue_IsTaken() == 0;
 }
 
 void CloseRoadLink()

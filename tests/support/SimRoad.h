@@ -34,11 +34,18 @@ std::string ReadAllAtFarEnd(PtyPort &pty, int ms);
 bool StartRoadSim(SimProcess &sim, const std::string &ports, const char *scenario);
 
 // Waits for the program to wait for a connection, connects, and waits for
-// it to be ready for an FMD test.
+// it to be ready for an FMD test, with the link free to take its command.
 ::testing::AssertionResult ConnectToRoadSim();
 
 // Disconnects, lets the link thread finish, and takes the link down.
 void CloseRoadLink();
+
+// True when the link would take a command now: none of the program's own is
+// still waiting for its gap after a unit frame or for its reply. An operator
+// action that sends a command (Start FMD Test, a system test's stage) waits
+// for this: the answer to the link check can leave the command that ends the
+// unit's monitor mode waiting as the program gets ready.
+bool LinkTakesACommand();
 
 } // namespace support
 
