@@ -161,13 +161,9 @@ bool testEnded()
 // Ends whatever dialog a stuck road left open, then the program.
 void rescue()
 {
-    int panels[] = {TestSetupPanel_GetPanelHandle(), OverrideTestResultPanel_GetPanelHandle(),
-                    ProbePositionSensorCalibratePanel_GetPanelHandle(), SystemTestStart_GetPanelHandle(),
-                    SystemTestMontorPanel_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle()};
-    for (int p : panels)
-        if (p > 0)
-            UI_SimulatePanelClose(p);
-    giExitApp = 1;
+    support::CloseDialogsAndExit({TestSetupPanel_GetPanelHandle(), OverrideTestResultPanel_GetPanelHandle(),
+                                  ProbePositionSensorCalibratePanel_GetPanelHandle(), SystemTestStart_GetPanelHandle(),
+                                  SystemTestMontorPanel_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle()});
 }
 
 void runProgram()

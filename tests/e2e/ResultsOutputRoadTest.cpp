@@ -85,28 +85,43 @@ void storeEarlierSession(int simCom)
     ASSERT_EQ(0, APPSETTINGS_SaveApplicationSettings());
 }
 
-} // namespace
+// Each road: the simulator's unit, the earlier session's settings, and the
+// far end of the output port.
+class ResultsOutputRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200", "--serial",
+                               std::to_string(kSimSerial)}))
+            << sim.error();
+        storeEarlierSession(sim.com());
+        ASSERT_TRUE(output.create(sim.portsDir(), kOutputCom));
+    }
+    // Runs the program along road; the road must have ended, not timed out.
+    static void run(const support::DialogScript &road, const support::PopupRecorder &popups)
+    {
+        EXPECT_EQ(0, support::RunProgram());
+        for (const support::RecordedPopup &p : popups.all())
+            printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
+        ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+        EXPECT_FALSE(road.timedOut());
+    }
 
-TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
-{
     support::UserFolderSandbox folder;
     support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200", "--serial",
-                           std::to_string(kSimSerial)}))
-        << sim.error();
-    storeEarlierSession(sim.com());
     support::PtyPort output;
-    ASSERT_TRUE(output.create(sim.portsDir(), kOutputCom));
+};
+
+} // namespace
+
+TEST_F(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
+{
     support::PopupRecorder popups(1);
 
     std::string received, testLine, expectedLine;
     int heartbeatWhileRunning = 0, result = -1;
     support::DialogScript road(60000);
-    road.rescue([] {
-        if (TestSetupPanel_GetPanelHandle() > 0)
-            UI_SimulatePanelClose(TestSetupPanel_GetPanelHandle());
-        giExitApp = 1;
-    });
+    road.rescue([] { support::CloseDialogsAndExit({TestSetupPanel_GetPanelHandle()}); });
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               [&] {
                   heartbeatWhileRunning = RESULTSOUTPUT_GetHeartbeat();
@@ -151,11 +166,7 @@ TEST(ResultsOutputRoad, AnFMDTestsLineReachesTheSecondPort)
         },
         Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    EXPECT_EQ(0, support::RunProgram());
-    for (const support::RecordedPopup &p : popups.all())
-        printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
-    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
-    EXPECT_FALSE(road.timedOut());
+    ASSERT_NO_FATAL_FAILURE(run(road, popups));
 
     EXPECT_NE(0, heartbeatWhileRunning) << "start-up started the output";
     EXPECT_EQ(FMD_RESULT__FLOODED, result);
@@ -206,20 +217,12 @@ void toggleOutputInTheSetUp(support::DialogScript &road)
 // is logged on row 1 and its line carries that row's location and ID; with
 // the output switched off in its set-up the second test (row 2) sends
 // nothing; switched on again, the next line the far end reads is row 3's.
-TEST(ResultsOutputRoad, AutoLoggedTestsOnPlannedRowsCarryTheirLocationAndID)
+TEST_F(ResultsOutputRoad, AutoLoggedTestsOnPlannedRowsCarryTheirLocationAndID)
 {
-    support::UserFolderSandbox folder;
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200", "--serial",
-                           std::to_string(kSimSerial)}))
-        << sim.error();
-    storeEarlierSession(sim.com());
     gAppSettings.ResultsOutput.iResetLine = 0; // only result lines reach the far end
     ASSERT_EQ(0, APPSETTINGS_SaveApplicationSettings());
     std::string plan = folder.file("plan.csv");
     std::ofstream(plan, std::ios::binary) << "Leg A1,N1,762,VM\nLeg A1,N2,610,HM\nBrace B2,N3,508,DM\n";
-    support::PtyPort output;
-    ASSERT_TRUE(output.create(sim.portsDir(), kOutputCom));
     support::PopupRecorder popups(2); // Exit: "Don't Save" for the imported survey
 
     std::string received;
@@ -235,20 +238,11 @@ TEST(ResultsOutputRoad, AutoLoggedTestsOnPlannedRowsCarryTheirLocationAndID)
     };
     int autoLogAfterImport = -1, heartbeatWhileOff = -1;
     support::DialogScript road(90000);
-    road.rescue([] {
-        for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), ResultsOutputSetup_GetPanelHandle()})
-            if (p > 0)
-                UI_SimulatePanelClose(p);
-        giExitApp = 1;
-    });
+    road.rescue(
+        [] { support::CloseDialogsAndExit({WORKPACKAGEIMPORT_GetPanelHandle(), ResultsOutputSetup_GetPanelHandle()}); });
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
-    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              Later([plan] {
-                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
-                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_BUTTON_IMPORT);
-              }));
+    support::ImportWorkPackage(road, plan, false);
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 3; },
               [&] {
                   autoLogAfterImport = (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0;
@@ -271,11 +265,7 @@ TEST(ResultsOutputRoad, AutoLoggedTestsOnPlannedRowsCarryTheirLocationAndID)
     road.when(readyToStart, Later([] { UI_SimulateClick(ghMainPanel, MAINPANEL_BUTTON_START_FMDTEST); }));
     road.when(lineArrived, Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    EXPECT_EQ(0, support::RunProgram());
-    for (const support::RecordedPopup &p : popups.all())
-        printf("pop-up [%s] %s\n", p.title.c_str(), p.message.c_str());
-    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
-    EXPECT_FALSE(road.timedOut());
+    ASSERT_NO_FATAL_FAILURE(run(road, popups));
 
     EXPECT_EQ(0, autoLogAfterImport) << "the import switched Test Auto Log off";
     EXPECT_EQ(0, heartbeatWhileOff) << "the set-up stopped the output";

@@ -123,10 +123,8 @@ bool testEnded()
 
 void rescue()
 {
-    for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle(), SettingsPanel_GetPanelHandle()})
-        if (p > 0)
-            UI_SimulatePanelClose(p);
-    giExitApp = 1;
+    support::CloseDialogsAndExit(
+        {WORKPACKAGEIMPORT_GetPanelHandle(), LOGDETAILSPANEL_GetPanelHandle(), SettingsPanel_GetPanelHandle()});
 }
 
 struct Planned {
@@ -151,24 +149,43 @@ std::string planFile()
     return text;
 }
 
-} // namespace
+// Each road: the simulator's unit with a system test passed on it a minute
+// ago, the plan in a scratch folder, every pop-up answered by popups.
+class WorkPackageRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200"})) << sim.error();
+        ASSERT_TRUE(scratch.isValid());
+        plan = (scratch.path() + "/north-jacket-plan.csv").toStdString();
+        std::ofstream(plan, std::ios::binary) << planFile();
+        support::StoreSystemTest(support::PassedSystemTest(12345));
+        UI_SetPopupResponder(Responder::respond, &popups);
+    }
+    // Runs the program along road; the road must have ended, not timed out.
+    void run(const support::DialogScript &road)
+    {
+        EXPECT_EQ(0, support::RunProgram());
+        UI_SetPopupResponder(nullptr, nullptr);
+        for (const std::string &p : popups.popups)
+            printf("pop-up %s\n", p.c_str());
+        ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
+        EXPECT_FALSE(road.timedOut());
+    }
+    void TearDown() override { UI_SetPopupResponder(nullptr, nullptr); }
 
-TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
-{
     support::UserFolderSandbox folder;
     support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200"})) << sim.error();
     QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    std::string plan = (scratch.path() + "/north-jacket-plan.csv").toStdString();
-    std::ofstream(plan, std::ios::binary) << planFile();
-
-    // A system test passed on this unit a minute ago.
-    support::StoreSystemTest(support::PassedSystemTest(12345));
-
+    std::string plan;
     Responder popups;
+};
+
+} // namespace
+
+TEST_F(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
+{
     popups.filePath = (scratch.path() + "/north-jacket.osf").toStdString();
-    UI_SetPopupResponder(Responder::respond, &popups);
 
     std::vector<std::string> importedGrid, testedGrid, savedGrid, reopenedGrid;
     std::vector<std::vector<int>> resultsAfterEachLog; // every row's result after each Log Test
@@ -180,13 +197,7 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
     road.rescue(rescue);
     road.when([] { return ghMainPanel > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
-    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              Later([plan] {
-                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
-                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_BUTTON_IMPORT);
-              }));
+    support::ImportWorkPackage(road, plan, true);
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; },
               [&] {
                   importedGrid = gridImage();
@@ -232,12 +243,7 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    EXPECT_EQ(0, support::RunProgram());
-    UI_SetPopupResponder(nullptr, nullptr);
-    for (const std::string &p : popups.popups)
-        printf("pop-up %s\n", p.c_str());
-    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
-    EXPECT_FALSE(road.timedOut());
+    ASSERT_NO_FATAL_FAILURE(run(road));
 
     // The plan in the grid, the first point marked as the next to test.
     ASSERT_EQ(importedGrid.size(), 5u);
@@ -285,19 +291,9 @@ TEST(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
 // is imported: OK without touching the switch keeps Auto Log off, so the
 // next test is not logged into the plan by itself; the operator ticking it
 // afterwards switches it on, and the next test lands on the planned row.
-TEST(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
+TEST_F(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
 {
-    support::UserFolderSandbox folder;
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200"})) << sim.error();
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    std::string plan = (scratch.path() + "/plan.csv").toStdString();
-    std::ofstream(plan, std::ios::binary) << planFile();
-    support::StoreSystemTest(support::PassedSystemTest(12345));
-    Responder popups;
     popups.genericButton = 2; // Exit: Don't Save
-    UI_SetPopupResponder(Responder::respond, &popups);
 
     auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
     auto settingsPanel = [] { return SettingsPanel_GetPanelHandle(); };
@@ -314,13 +310,7 @@ TEST(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
         UI_GetCtrlValInt(settingsPanel(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownInDialog);
         Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); })();
     });
-    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              Later([plan] {
-                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
-                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_BUTTON_IMPORT);
-              }));
+    support::ImportWorkPackage(road, plan, true);
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; }, [&] {
         afterImport = autoLog();
         UI_SimulateClick(settingsPanel(), SETTINGSPANEL_BUTTON_OK); // untouched
@@ -347,12 +337,7 @@ TEST(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
     road.when([] { return state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_EXIT); }));
 
-    EXPECT_EQ(0, support::RunProgram());
-    UI_SetPopupResponder(nullptr, nullptr);
-    for (const std::string &p : popups.popups)
-        printf("pop-up %s\n", p.c_str());
-    ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps in state " << state();
-    EXPECT_FALSE(road.timedOut());
+    ASSERT_NO_FATAL_FAILURE(run(road));
 
     EXPECT_EQ(shownInDialog, 1);
     EXPECT_EQ(afterImport, 0);

@@ -68,6 +68,16 @@ std::vector<FMDTestRecord> Mixed(int n)
     return tests;
 }
 
+// The sample survey with Mixed(n) open in the program, as the menu finds it.
+void OpenSurvey(int n)
+{
+    SURVEYS_Init();
+    SurveyRecord header = SampleSurvey();
+    ASSERT_EQ(SURVEYS_Create(&header), 0);
+    for (const FMDTestRecord &t : Mixed(n))
+        ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
+}
+
 bool HasLineWith(const std::string &text, const std::vector<std::string> &parts)
 {
     std::istringstream lines(text);
@@ -413,11 +423,7 @@ TEST_F(ReportPDFFile, InchSizesInTheRowsAreRounded)
 TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
 {
     support::UserFolderSandbox sandbox;
-    SURVEYS_Init();
-    SurveyRecord header = SampleSurvey();
-    ASSERT_EQ(SURVEYS_Create(&header), 0);
-    for (const FMDTestRecord &t : Mixed(4))
-        ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenSurvey(4));
     std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
 
     gAppSettings.Report.iUseCustomLogo = 0; // the default logo beside the program
@@ -442,11 +448,7 @@ TEST_F(ReportPDFFile, TheMenuRoadRunsOnACopyOfTheOpenSurvey)
 TEST_F(ReportPDFFile, TheMenuRoadFallsBackFromAnUnusableCustomLogo)
 {
     support::UserFolderSandbox sandbox;
-    SURVEYS_Init();
-    SurveyRecord header = SampleSurvey();
-    ASSERT_EQ(SURVEYS_Create(&header), 0);
-    for (const FMDTestRecord &t : Mixed(2))
-        ASSERT_EQ(LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END), LIST_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenSurvey(2));
     const ReportSettings saved = gAppSettings.Report;
     struct Case {
         const char *stored; // the stored custom logo name

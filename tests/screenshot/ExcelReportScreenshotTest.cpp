@@ -17,9 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -57,7 +55,6 @@
 
 namespace {
 
-const int kMenuAutoDetect = 21;
 const int kTests = 3;
 
 // Holds the job at the second test row until the picture is taken.
@@ -73,52 +70,67 @@ void holdAtSecondRow(int, const char *cellRef, const char *, void *)
     }
 }
 
-struct Driver {
-    enum Step { CONNECT, WAIT_READY, START, WAIT_RESULT, REPORT, WAIT_HELD, SETTLE, WAIT_JOB, DONE };
-    Step step = CONNECT;
-    QElapsedTimer clock;
-    qint64 stepStarted = 0;
-    int tests = 0, ticks = 0;
-    std::string folder, failure;
+// The one workbook in the documents folder whose name matches pattern,
+// moved into folder (its path there in *copy) and read back: two sheets.
+void takeWorkbook(const std::string &folder, const char *pattern, std::string *copy, support::XlsxBook *book)
+{
+    char documents[FOLDERKIT_PATH_SIZE];
+    ASSERT_EQ(FOLDERKIT_GetMyDocumentsPath(documents), 0);
+    QDir docs(QString::fromUtf8(documents));
+    QStringList books = docs.entryList(QStringList() << QString::fromUtf8(pattern), QDir::Files);
+    ASSERT_EQ(books.size(), 1) << documents;
+    *copy = folder + "/" + books[0].toStdString();
+    QFile::remove(QString::fromStdString(*copy));
+    ASSERT_TRUE(QFile::copy(docs.filePath(books[0]), QString::fromStdString(*copy)));
+    docs.remove(books[0]);
+    *book = support::readXlsx(*copy);
+    ASSERT_TRUE(book->ok) << book->error;
+    ASSERT_EQ(book->sheets.size(), 2u);
+}
 
-    void next(Step s)
+// Each road runs in demo mode against the simulator's unit; the results go
+// to $ORVFMD_SCREENSHOT_EXCEL.
+class ExcelReportScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        step = s;
-        stepStarted = clock.elapsed();
-        ticks = 0;
+        const char *folder = getenv("ORVFMD_SCREENSHOT_EXCEL");
+        if (!folder || !*folder)
+            GTEST_SKIP() << "set ORVFMD_SCREENSHOT_EXCEL to a folder (scripts/screenshot-excel)";
+        target = folder;
+        QDir().mkpath(QString::fromStdString(target));
+        ASSERT_TRUE(sim.start({"--calibrated"})) << sim.error();
     }
-    void fail(const std::string &why)
+    int run(screenshot::StepDriver &driver)
     {
-        failure = why;
+        driver.folder = target;
+        return driver.run({"demo"});
+    }
+
+    std::string target;
+    support::SimProcess sim;
+};
+
+struct Driver : screenshot::StepDriver {
+    enum Step { START = FIRST_OWN_STEP, WAIT_RESULT, REPORT, WAIT_HELD, SETTLE, WAIT_JOB };
+    int tests = 0;
+
+    void fail(const std::string &why) override
+    {
         gRelease = 1;
-        step = DONE;
-        giExitApp = 1;
+        StepDriver::fail(why);
     }
-    void tick()
+    std::string stuckDetail() const override
     {
-        if (step == DONE)
-            return;
-        if (clock.elapsed() - stepStarted > 60000) {
-            fail("step " + std::to_string(step) + " timed out; state " + std::to_string(APPLOGIC_GetSystemState()) +
-                 "; held " + std::to_string(gHeld.load()) + "; tests in the survey " +
-                 std::to_string(SURVEYS_NumberOfTestResults()));
-            return;
-        }
+        return "; held " + std::to_string(gHeld.load()) + "; tests in the survey " +
+               std::to_string(SURVEYS_NumberOfTestResults());
+    }
+    void ownStep() override
+    {
         switch (step) {
-        case CONNECT:
-            if (ghMainPanel > 0 && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION) {
-                UI_SimulateMenuItem(support::MainMenuBar(), kMenuAutoDetect);
-                next(WAIT_READY);
-            }
-            break;
-        case WAIT_READY:
-            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
-                (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
-                next(START);
-            break;
         case START:
             // The unit takes a moment after a test before it takes the next.
-            if (++ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY) ||
+            if (ticks < 10 || RXMSGHANDLER_GetStatusFlag(&gAppStatus.sStatus, STATUS_FLAG__BUSY) ||
                 !support::LinkTakesACommand())
                 return;
             screenshot::startFMDTest(457 + 100 * tests);
@@ -136,7 +148,7 @@ struct Driver {
             }
             break;
         case REPORT:
-            if (++ticks < 10) // let the grid show the logged tests
+            if (ticks < 10) // let the grid show the logged tests
                 return;
             UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_EXCEL);
             next(WAIT_HELD);
@@ -146,44 +158,29 @@ struct Driver {
                 next(SETTLE);
             break;
         case SETTLE:
-            if (++ticks < 25)
+            if (ticks < 25)
                 return;
-            if (QWidget *popup = screenshot::windowNamed("Report"))
-                popup->grab().save(QString::fromStdString(folder + "/progress.png"), "PNG");
-            if (QScreen *screen = QGuiApplication::primaryScreen())
-                screen->grabWindow(0).save(QString::fromStdString(folder + "/screen.png"), "PNG");
+            screenshot::savePicture(screenshot::windowNamed("Report"), folder + "/progress.png");
+            screenshot::saveScreen(folder + "/screen.png");
             gRelease = 1;
             next(WAIT_JOB);
             break;
         case WAIT_JOB:
-            if (reporttest::ReportSlotFree()) {
-                step = DONE;
-                giExitApp = 1;
-            }
-            break;
-        case DONE:
+            if (reporttest::ReportSlotFree())
+                finish();
             break;
         }
     }
 };
 
-TEST(ExcelReportScreenshot, FileExcelSurveyReportFromTheRunningProgram)
+TEST_F(ExcelReportScreenshot, FileExcelSurveyReportFromTheRunningProgram)
 {
-    const char *target = getenv("ORVFMD_SCREENSHOT_EXCEL");
-    if (!target || !*target)
-        GTEST_SKIP() << "set ORVFMD_SCREENSHOT_EXCEL to a folder (scripts/screenshot-excel)";
-    QDir().mkpath(QString::fromUtf8(target));
     setenv("ORVFMD_EXCEL_NO_LAUNCH", "1", 1);
-
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated"})) << sim.error();
     support::PopupRecorder popups;
     EXCELRPT_SetCellObserver(holdAtSecondRow, nullptr);
 
     Driver driver;
-    driver.folder = target;
-    driver.clock.start();
-    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }, {"demo"}));
+    EXPECT_EQ(0, run(driver));
     EXCELRPT_SetCellObserver(nullptr, nullptr);
     unsetenv("ORVFMD_EXCEL_NO_LAUNCH");
 
@@ -191,17 +188,9 @@ TEST(ExcelReportScreenshot, FileExcelSurveyReportFromTheRunningProgram)
         std::printf("pop-up %s: %s\n", p.title.c_str(), p.message.c_str());
     ASSERT_EQ("", driver.failure);
 
-    char documents[FOLDERKIT_PATH_SIZE];
-    ASSERT_EQ(FOLDERKIT_GetMyDocumentsPath(documents), 0);
-    QDir docs(QString::fromUtf8(documents));
-    QStringList books = docs.entryList(QStringList() << QStringLiteral("*.xlsx"), QDir::Files);
-    ASSERT_EQ(books.size(), 1) << documents;
-    std::string copy = std::string(target) + "/" + books[0].toStdString();
-    QFile::remove(QString::fromStdString(copy));
-    ASSERT_TRUE(QFile::copy(docs.filePath(books[0]), QString::fromStdString(copy)));
-    support::XlsxBook book = support::readXlsx(copy);
-    ASSERT_TRUE(book.ok) << book.error;
-    ASSERT_EQ(book.sheets.size(), 2u);
+    std::string copy;
+    support::XlsxBook book;
+    ASSERT_NO_FATAL_FAILURE(takeWorkbook(target, "*.xlsx", &copy, &book));
     EXPECT_EQ(book.sheets[0].text("B13"), std::to_string(kTests));
     EXPECT_EQ(book.sheets[1].name, "A-Scan Data");
     EXPECT_GE(book.sheets[1].maxColumn, 1 + kTests);
@@ -234,62 +223,33 @@ std::vector<uint8_t> olderSurveyFile()
     return surveyfile::SurveyV2(h, tests);
 }
 
-struct OlderTitleDriver {
-    enum Step { CONNECT, WAIT_READY, OPEN, WAIT_OPEN, REPORT, WAIT_MESSAGE, SETTLE, WAIT_JOB, DONE };
-    Step step = CONNECT;
-    QElapsedTimer clock;
-    qint64 stepStarted = 0;
-    int ticks = 0;
-    std::string folder, surveyPath, failure, message;
+struct OlderTitleDriver : screenshot::StepDriver {
+    enum Step { OPEN = FIRST_OWN_STEP, WAIT_OPEN, REPORT, WAIT_MESSAGE, SETTLE, WAIT_JOB };
+    std::string surveyPath, message;
     std::unique_ptr<support::PopupRecorder> popups;
     std::vector<std::string> answered;
 
-    void next(Step s)
-    {
-        step = s;
-        stepStarted = clock.elapsed();
-        ticks = 0;
-    }
     void keepAnswered()
     {
         if (popups)
             for (const support::RecordedPopup &p : popups->all())
                 answered.push_back(p.title + ": " + p.message);
     }
-    void finish()
+    void finish() override
     {
         keepAnswered();
         popups = std::make_unique<support::PopupRecorder>(2); // Exit: "Don't Save", should it ask
-        step = DONE;
-        giExitApp = 1;
+        StepDriver::finish();
     }
-    void fail(const std::string &why)
+    void fail(const std::string &why) override
     {
-        failure = why;
         if (QWidget *box = screenshot::windowNamed("Create Excel Report"))
             box->close();
-        finish();
+        StepDriver::fail(why);
     }
-    void tick()
+    void ownStep() override
     {
-        if (step == DONE)
-            return;
-        if (clock.elapsed() - stepStarted > 60000) {
-            fail("step " + std::to_string(step) + " timed out; state " + std::to_string(APPLOGIC_GetSystemState()));
-            return;
-        }
         switch (step) {
-        case CONNECT:
-            if (ghMainPanel > 0 && APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION) {
-                UI_SimulateMenuItem(support::MainMenuBar(), kMenuAutoDetect);
-                next(WAIT_READY);
-            }
-            break;
-        case WAIT_READY:
-            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
-                (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
-                next(OPEN);
-            break;
         case OPEN:
             // The file dialog is answered with the older survey's path.
             popups = std::make_unique<support::PopupRecorder>(UI_POPUP_SELECTED, surveyPath);
@@ -302,7 +262,7 @@ struct OlderTitleDriver {
                 next(REPORT);
             break;
         case REPORT:
-            if (++ticks < 25) // let the grid and the title bar show the survey
+            if (ticks < 25) // let the grid and the title bar show the survey
                 return;
             // From here on the pop-ups are the program's own, on the screen.
             keepAnswered();
@@ -315,7 +275,7 @@ struct OlderTitleDriver {
                 next(SETTLE);
             break;
         case SETTLE: {
-            if (++ticks < 25)
+            if (ticks < 25)
                 return;
             QWidget *box = screenshot::windowNamed("Create Excel Report");
             if (!box) {
@@ -324,8 +284,7 @@ struct OlderTitleDriver {
             }
             if (auto *m = qobject_cast<QMessageBox *>(box))
                 message = m->text().toStdString();
-            if (QScreen *screen = QGuiApplication::primaryScreen())
-                screen->grabWindow(0).save(QString::fromStdString(folder + "/older-title.png"), "PNG");
+            screenshot::saveScreen(folder + "/older-title.png");
             screenshot::savePicture(box, folder + "/older-title-message.png");
             if (auto *m = qobject_cast<QMessageBox *>(box))
                 m->accept();
@@ -338,18 +297,12 @@ struct OlderTitleDriver {
             if (reporttest::ReportSlotFree())
                 finish();
             break;
-        case DONE:
-            break;
         }
     }
 };
 
-TEST(ExcelReportScreenshot, AnOlderSurveysWindows1252TitleGivesItsWorkbook)
+TEST_F(ExcelReportScreenshot, AnOlderSurveysWindows1252TitleGivesItsWorkbook)
 {
-    const char *target = getenv("ORVFMD_SCREENSHOT_EXCEL");
-    if (!target || !*target)
-        GTEST_SKIP() << "set ORVFMD_SCREENSHOT_EXCEL to a folder (scripts/screenshot-excel)";
-    QDir().mkpath(QString::fromUtf8(target));
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     // No spreadsheet program on this display: the program says where the workbook is.
@@ -357,14 +310,10 @@ TEST(ExcelReportScreenshot, AnOlderSurveysWindows1252TitleGivesItsWorkbook)
     setenv("ORVFMD_DESKTOP_OPENER", opener.c_str(), 1);
     unsetenv("ORVFMD_EXCEL_NO_LAUNCH");
 
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated"})) << sim.error();
     OlderTitleDriver driver;
-    driver.folder = target;
     driver.surveyPath = scratch.filePath("older survey.osf").toStdString();
     surveyfile::WriteFile(driver.surveyPath, olderSurveyFile());
-    driver.clock.start();
-    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }, {"demo"}));
+    EXPECT_EQ(0, run(driver));
     driver.popups.reset();
     unsetenv("ORVFMD_DESKTOP_OPENER");
 
@@ -375,18 +324,9 @@ TEST(ExcelReportScreenshot, AnOlderSurveysWindows1252TitleGivesItsWorkbook)
     EXPECT_EQ(std::string::npos, driver.message.find("Error Excel")) << driver.message;
     EXPECT_EQ(0u, driver.message.find("The workbook was written to")) << driver.message;
 
-    char documents[FOLDERKIT_PATH_SIZE];
-    ASSERT_EQ(FOLDERKIT_GetMyDocumentsPath(documents), 0);
-    QDir docs(QString::fromUtf8(documents));
-    QStringList books = docs.entryList(QStringList() << QStringLiteral("older survey_*.xlsx"), QDir::Files);
-    ASSERT_EQ(books.size(), 1) << documents;
-    std::string copy = std::string(target) + "/" + books[0].toStdString();
-    QFile::remove(QString::fromStdString(copy));
-    ASSERT_TRUE(QFile::copy(docs.filePath(books[0]), QString::fromStdString(copy)));
-    docs.remove(books[0]);
-    support::XlsxBook book = support::readXlsx(copy);
-    ASSERT_TRUE(book.ok) << book.error;
-    ASSERT_EQ(book.sheets.size(), 2u);
+    std::string copy;
+    support::XlsxBook book;
+    ASSERT_NO_FATAL_FAILURE(takeWorkbook(target, "older survey_*.xlsx", &copy, &book));
     EXPECT_EQ(book.sheets[0].name, "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 S");
     EXPECT_EQ(book.sheets[0].text("B2"), "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 Sea Leg Survey 2027");
     EXPECT_EQ(book.sheets[0].text("B4"), "North Sea \xe2\x80\x93 Block 7");

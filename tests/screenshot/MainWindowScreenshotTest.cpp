@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -44,8 +43,6 @@ using screenshot::gPopups;
 using screenshot::storePassedSystemTest;
 
 const int kSimSerial = 12345;
-const int kMenuAutoDetect = 21;
-const int kTimeoutMs = 60000;
 
 std::vector<std::string> simOptions()
 {
@@ -61,60 +58,16 @@ std::vector<std::string> simOptions()
 }
 
 // Drives the road from inside the program's own main loop.
-struct Driver {
-    enum Step { CONNECT, WAIT_READY, START, WAIT_RESULT, SETTLE, DONE };
-    Step step = CONNECT;
-    QElapsedTimer clock;
-    qint64 stepStarted = 0;
-    int settleTicks = 0;
+struct Driver : screenshot::StepDriver {
+    enum Step { START = FIRST_OWN_STEP, WAIT_RESULT, SETTLE };
     std::string picture;
-    std::string failure;
     bool saved = false;
     std::string title, resultText, cycleText;
     int resultLed = -1;
 
-    void next(Step s)
+    void ownStep() override
     {
-        step = s;
-        stepStarted = clock.elapsed();
-    }
-    void fail(const std::string &why)
-    {
-        failure = why;
-        step = DONE;
-        giExitApp = 1;
-    }
-
-    void tick()
-    {
-        if (step == DONE)
-            return;
-        if (clock.elapsed() > kTimeoutMs) {
-            fail("no result within the time-out; state " + std::to_string(APPLOGIC_GetSystemState()));
-            return;
-        }
         switch (step) {
-        case CONNECT: {
-            if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
-                return;
-            int menuBar = support::MainMenuBar();
-            if (menuBar > 0) {
-                // Connect > Auto-detect finds the unit, stores its port and connects.
-                UI_SimulateMenuItem(menuBar, kMenuAutoDetect);
-            } else {
-                fail("the main window has no menu bar");
-                return;
-            }
-            next(WAIT_READY);
-            break;
-        }
-        case WAIT_READY:
-            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
-                (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
-                next(START);
-            else if (clock.elapsed() - stepStarted > 20000)
-                fail("not ready 20 s after the connect; state " + std::to_string(APPLOGIC_GetSystemState()));
-            break;
         case START:
             if (!support::LinkTakesACommand())
                 return;
@@ -125,12 +78,10 @@ struct Driver {
             if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
                 (FMDTEST_Get()->uiFlags & FMD_TEST_FLAG__COMPLETE))
                 next(SETTLE);
-            else if (clock.elapsed() - stepStarted > 20000)
-                fail("no complete FMD test 20 s after Start; state " + std::to_string(APPLOGIC_GetSystemState()));
             break;
         case SETTLE:
             // A few passes of the loop so that every change is painted.
-            if (++settleTicks < 10)
+            if (ticks < 10)
                 return;
             {
                 char text[4096] = "";
@@ -146,10 +97,7 @@ struct Driver {
             }
             if (!saved)
                 failure = "the main window could not be saved to " + picture;
-            step = DONE;
-            giExitApp = 1;
-            break;
-        case DONE:
+            finish();
             break;
         }
     }
@@ -169,8 +117,7 @@ TEST(MainWindowScreenshot, OneFMDTestAgainstTheSimulator)
 
     Driver driver;
     driver.picture = picture;
-    driver.clock.start();
-    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
+    EXPECT_EQ(0, driver.run());
     UI_SetPopupResponder(nullptr, nullptr);
 
     for (const std::string &p : gPopups)

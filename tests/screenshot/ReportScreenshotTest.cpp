@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -23,6 +22,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@
 namespace {
 
 const int kSimSerial = 1234;
-const int kTimeoutMs = 120000;
+const int kStepTimeoutMs = 120000; // a step writes a report of 120 tests
 
 std::string gFolder;
 std::string gNextFile; // what the next file dialog answers
@@ -75,72 +75,64 @@ void storePassedSystemTest()
     support::StoreSystemTest(m);
 }
 
+// The survey the crew logged today, open in the program: its tests in turn
+// dry, flooded, dry, partially flooded and not run.
+void openSampleSurvey(int tests)
+{
+    SurveyRecord header = reporttest::SampleSurvey();
+    SURVEYS_Create(&header);
+    std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
+    const int results[] = {FMD_RESULT__DRY, FMD_RESULT__FLOODED, FMD_RESULT__DRY, FMD_RESULT__PARTIALLY_FLOODED,
+                           FMD_RESULT__NOT_RUN};
+    for (int i = 1; i <= tests; i++) {
+        FMDTestRecord t = reporttest::SampleTest(i, results[(i - 1) % 5], 1 + i % 3);
+        LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END);
+    }
+}
+
 using screenshot::windowNamed;
 
-struct Driver {
-    enum Step { CONNECT, WAIT_READY, SETUP, CHOOSE, SETUP_OK, PDF, WAIT_PDF, CERTIFICATE, WAIT_CERTIFICATE, DONE };
-    Step step = CONNECT;
-    QElapsedTimer clock;
-    qint64 stepStarted = 0;
-    int ticks = 0;
-    std::string failure;
-    std::vector<std::string> pictures;
+// Each road runs against the simulator's unit, with the certificate's
+// system test stored and every pop-up answered.
+class ReportScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *folder = getenv("ORVFMD_SCREENSHOT_REPORTS");
+        if (!folder || !*folder)
+            GTEST_SKIP() << "ORVFMD_SCREENSHOT_REPORTS names no folder";
+        gFolder = folder;
+        ASSERT_TRUE(sim.start({"--calibrated", "--serial", std::to_string(kSimSerial)})) << sim.error();
+        storePassedSystemTest();
+        gPopups.clear();
+    }
+    // Runs driver's road and prints what the pop-ups said.
+    void run(screenshot::StepDriver &driver)
+    {
+        driver.folder = gFolder;
+        driver.stepTimeoutMs = kStepTimeoutMs;
+        UI_SetPopupResponder(answerPopup, nullptr);
+        EXPECT_EQ(0, driver.run());
+        UI_SetPopupResponder(nullptr, nullptr);
+        for (const std::string &p : gPopups)
+            std::printf("pop-up %s\n", p.c_str());
+    }
+
+    support::SimProcess sim;
+};
+
+struct Driver : screenshot::StepDriver {
+    enum Step { SETUP = FIRST_OWN_STEP, CHOOSE, SETUP_OK, PDF, WAIT_PDF, CERTIFICATE, WAIT_CERTIFICATE };
     bool sawProgress = false;
 
-    void next(Step s)
+    void ready() override
     {
-        step = s;
-        stepStarted = clock.elapsed();
-        ticks = 0;
+        openSampleSurvey(120);
+        next(SETUP);
     }
-    void fail(const std::string &why)
+    void ownStep() override
     {
-        failure = why;
-        step = DONE;
-        giExitApp = 1;
-    }
-    void grab(QWidget *w, const char *name)
-    {
-        std::string path = gFolder + "/" + name + ".png";
-        if (screenshot::savePicture(w, path))
-            pictures.push_back(path);
-        else
-            fail(std::string("no picture of ") + name);
-    }
-
-    void tick()
-    {
-        if (step == DONE)
-            return;
-        if (clock.elapsed() > kTimeoutMs) {
-            fail("time-out at step " + std::to_string(step));
-            return;
-        }
-        ticks++;
         switch (step) {
-        case CONNECT:
-            if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
-                return;
-            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
-            next(WAIT_READY);
-            break;
-        case WAIT_READY:
-            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY) {
-                // The survey the crew logged today.
-                SurveyRecord header = reporttest::SampleSurvey();
-                SURVEYS_Create(&header);
-                std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
-                const int results[] = {FMD_RESULT__DRY, FMD_RESULT__FLOODED, FMD_RESULT__DRY,
-                                       FMD_RESULT__PARTIALLY_FLOODED, FMD_RESULT__NOT_RUN};
-                for (int i = 1; i <= 120; i++) {
-                    FMDTestRecord t = reporttest::SampleTest(i, results[(i - 1) % 5], 1 + i % 3);
-                    LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END);
-                }
-                next(SETUP);
-            } else if (clock.elapsed() - stepStarted > 30000) {
-                fail("not ready 30 s after the connect");
-            }
-            break;
         case SETUP:
             UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONFIG_REPORT);
             next(CHOOSE);
@@ -182,11 +174,8 @@ struct Driver {
             if (ticks > 5 && reporttest::ReportSlotFree()) {
                 if (QWidget *w = screenshot::windowTitled(MAIN_APP_SHORT_NAME))
                     grab(w, "mainwindow");
-                step = DONE;
-                giExitApp = 1;
+                finish();
             }
-            break;
-        case DONE:
             break;
         }
     }
@@ -194,25 +183,11 @@ struct Driver {
 
 } // namespace
 
-TEST(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
+TEST_F(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
 {
-    const char *folder = getenv("ORVFMD_SCREENSHOT_REPORTS");
-    if (!folder || !*folder)
-        GTEST_SKIP() << "ORVFMD_SCREENSHOT_REPORTS names no folder";
-    gFolder = folder;
-
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--serial", std::to_string(kSimSerial)})) << sim.error();
-    storePassedSystemTest();
-    UI_SetPopupResponder(answerPopup, nullptr);
-
     Driver driver;
-    driver.clock.start();
-    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
-    UI_SetPopupResponder(nullptr, nullptr);
+    run(driver);
 
-    for (const std::string &p : gPopups)
-        std::printf("pop-up %s\n", p.c_str());
     ASSERT_EQ("", driver.failure);
     for (const std::string &p : driver.pictures)
         std::printf("picture %s\n", p.c_str());
@@ -224,31 +199,30 @@ TEST(ReportScreenshot, TheReportMenuItemsInTheRunningProgram)
 
 namespace {
 
-// The two reports with a custom logo that no longer exists. The message
-// after each report is a real message box (the responder is taken away
-// once the file is chosen): pictured, then closed.
-struct MissingLogoDriver {
-    enum Step { CONNECT, WAIT_READY, PDF, PDF_PROGRESS, PDF_WARNING, CERTIFICATE, CERTIFICATE_PROGRESS,
-                CERTIFICATE_WARNING, WAIT_END, DONE };
-    Step step = CONNECT;
-    QElapsedTimer clock;
-    qint64 stepStarted = 0;
-    int ticks = 0;
-    std::string failure;
-    std::vector<std::string> pictures, warnings;
+// The two reports with a custom logo that no longer exists, one after the
+// other: each from its menu item, its file chosen, then the message after
+// it. That is a real message box (the responder is taken away once the
+// file is chosen): pictured, then closed.
+struct MissingLogoReport {
+    const char *file;
+    int menuItem;
+    const char *messageTitle, *picture;
+};
+const MissingLogoReport kMissingLogoReports[] = {
+    {"survey-report-missing-logo.pdf", MENUBAR_FILE_REPORT_PDF, "Create PDF Report", "logo-warning-pdf"},
+    {"certificate-missing-logo.pdf", MENUBAR_CONFIG_CERTIFICATE, "Create System Test Report",
+     "logo-warning-certificate"},
+};
 
-    void next(Step s)
+struct MissingLogoDriver : screenshot::StepDriver {
+    enum Step { REPORT = FIRST_OWN_STEP, PROGRESS, WARNING, WAIT_END };
+    size_t report = 0; // of kMissingLogoReports
+    std::vector<std::string> warnings;
+
+    void fail(const std::string &why) override
     {
-        step = s;
-        stepStarted = clock.elapsed();
-        ticks = 0;
-    }
-    void fail(const std::string &why)
-    {
-        failure = why;
-        step = DONE;
         UI_SetPopupResponder(answerPopup, nullptr);
-        giExitApp = 1;
+        StepDriver::fail(why);
     }
     // The message box titled title, once it has been up a few ticks:
     // pictured and closed. True when done.
@@ -261,11 +235,7 @@ struct MissingLogoDriver {
         }
         if (ticks < 5)
             return false;
-        std::string path = gFolder + "/" + name + ".png";
-        if (screenshot::savePicture(box, path))
-            pictures.push_back(path);
-        else
-            fail(std::string("no picture of ") + name);
+        grab(box, name);
         warnings.push_back(box->text().toStdString());
         QWidget *target = box->focusWidget() ? box->focusWidget() : box;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -274,81 +244,40 @@ struct MissingLogoDriver {
         return true;
     }
 
-    void tick()
+    void ready() override
     {
-        if (step == DONE)
-            return;
-        if (clock.elapsed() > kTimeoutMs) {
-            fail("time-out at step " + std::to_string(step));
-            return;
-        }
-        ticks++;
+        openSampleSurvey(40);
+        // The custom logo chosen once, its copy deleted since.
+        gAppSettings.Report.iUseCustomLogo = 1;
+        std::snprintf(gAppSettings.Report.acLogoFilename, sizeof gAppSettings.Report.acLogoFilename, "%s",
+                      "deleted-logo.jpg");
+        next(REPORT);
+    }
+    void ownStep() override
+    {
         switch (step) {
-        case CONNECT:
-            if (ghMainPanel <= 0 || APPLOGIC_GetSystemState() != FMD_SYSTEM_STATE__WAITING_CONNECTION)
-                return;
-            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
-            next(WAIT_READY);
-            break;
-        case WAIT_READY:
-            if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY) {
-                SurveyRecord header = reporttest::SampleSurvey();
-                SURVEYS_Create(&header);
-                std::snprintf(SURVEY_Get()->acFilename, sizeof SURVEY_Get()->acFilename, "%s", "North Jacket.osf");
-                const int results[] = {FMD_RESULT__DRY, FMD_RESULT__FLOODED, FMD_RESULT__DRY,
-                                       FMD_RESULT__PARTIALLY_FLOODED, FMD_RESULT__NOT_RUN};
-                for (int i = 1; i <= 40; i++) {
-                    FMDTestRecord t = reporttest::SampleTest(i, results[(i - 1) % 5], 1 + i % 3);
-                    LIST_InsertItem(SURVEY_Get()->hTestList, &t, LIST_END);
-                }
-                // The custom logo chosen once, its copy deleted since.
-                gAppSettings.Report.iUseCustomLogo = 1;
-                std::snprintf(gAppSettings.Report.acLogoFilename, sizeof gAppSettings.Report.acLogoFilename, "%s",
-                              "deleted-logo.jpg");
-                next(PDF);
-            } else if (clock.elapsed() - stepStarted > 30000) {
-                fail("not ready 30 s after the connect");
-            }
-            break;
-        case PDF:
-            gNextFile = gFolder + "/survey-report-missing-logo.pdf";
-            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_FILE_REPORT_PDF);
-            next(PDF_PROGRESS);
-            break;
-        case PDF_PROGRESS:
-            if (PROGRESSPANEL_GetPanel() > 0) {
-                UI_SetPopupResponder(nullptr, nullptr);
-                next(PDF_WARNING);
-            }
-            break;
-        case PDF_WARNING:
-            if (takeWarning("Create PDF Report", "logo-warning-pdf"))
-                next(CERTIFICATE);
-            break;
-        case CERTIFICATE:
+        case REPORT: {
             if (!reporttest::ReportSlotFree())
                 return;
-            gNextFile = gFolder + "/certificate-missing-logo.pdf";
-            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONFIG_CERTIFICATE);
-            next(CERTIFICATE_PROGRESS);
+            const MissingLogoReport &r = kMissingLogoReports[report];
+            gNextFile = gFolder + "/" + r.file;
+            UI_SimulateMenuItem(support::MainMenuBar(), r.menuItem);
+            next(PROGRESS);
             break;
-        case CERTIFICATE_PROGRESS:
+        }
+        case PROGRESS:
             if (PROGRESSPANEL_GetPanel() > 0) {
                 UI_SetPopupResponder(nullptr, nullptr);
-                next(CERTIFICATE_WARNING);
+                next(WARNING);
             }
             break;
-        case CERTIFICATE_WARNING:
-            if (takeWarning("Create System Test Report", "logo-warning-certificate"))
-                next(WAIT_END);
+        case WARNING:
+            if (takeWarning(kMissingLogoReports[report].messageTitle, kMissingLogoReports[report].picture))
+                next(++report < std::size(kMissingLogoReports) ? REPORT : WAIT_END);
             break;
         case WAIT_END:
-            if (ticks > 5 && reporttest::ReportSlotFree()) {
-                step = DONE;
-                giExitApp = 1;
-            }
-            break;
-        case DONE:
+            if (ticks > 5 && reporttest::ReportSlotFree())
+                finish();
             break;
         }
     }
@@ -366,26 +295,11 @@ bool renderPage(const std::string &pdf, int page, const std::string &name)
 
 } // namespace
 
-TEST(ReportScreenshot, AReportWithAMissingLogoIsWrittenAndTheOperatorTold)
+TEST_F(ReportScreenshot, AReportWithAMissingLogoIsWrittenAndTheOperatorTold)
 {
-    const char *folder = getenv("ORVFMD_SCREENSHOT_REPORTS");
-    if (!folder || !*folder)
-        GTEST_SKIP() << "ORVFMD_SCREENSHOT_REPORTS names no folder";
-    gFolder = folder;
-
-    support::SimProcess sim;
-    ASSERT_TRUE(sim.start({"--calibrated", "--serial", std::to_string(kSimSerial)})) << sim.error();
-    storePassedSystemTest();
-    gPopups.clear();
-    UI_SetPopupResponder(answerPopup, nullptr);
-
     MissingLogoDriver driver;
-    driver.clock.start();
-    EXPECT_EQ(0, screenshot::runProgramTicking([&driver]() { driver.tick(); }));
-    UI_SetPopupResponder(nullptr, nullptr);
+    run(driver);
 
-    for (const std::string &p : gPopups)
-        std::printf("pop-up %s\n", p.c_str());
     for (const std::string &w : driver.warnings)
         std::printf("warning %s\n", w.c_str());
     ASSERT_EQ("", driver.failure);

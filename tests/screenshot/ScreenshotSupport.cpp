@@ -1,7 +1,9 @@
 #include "ScreenshotSupport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include "operation/AppSettings.h"
 #include "operation/MainWindow.h"
 #include "operation/TextStrings.h"
+#include "panels/MainWindowMenu.h"
 #include "panels/MainWindowUI.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISimulate.h"
@@ -69,6 +72,12 @@ bool savePicture(QWidget *window, const std::string &path)
     return !pixmap.isNull() && pixmap.save(QString::fromStdString(path), "PNG");
 }
 
+bool saveScreen(const std::string &path)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(QString::fromStdString(path), "PNG");
+}
+
 void startFMDTest(int diameterMm)
 {
     gAppSettings.iMemberDiameter = diameterMm;
@@ -87,6 +96,70 @@ int runProgramTicking(const std::function<void()> &tick, const std::vector<std::
     int result = support::RunProgram(arguments);
     timer.stop();
     return result;
+}
+
+int StepDriver::run(const std::vector<std::string> &arguments)
+{
+    clock.start();
+    next(CONNECT);
+    return runProgramTicking([this] { tick(); }, arguments);
+}
+
+void StepDriver::next(int s)
+{
+    step = s;
+    stepStarted = clock.elapsed();
+    ticks = 0;
+}
+
+void StepDriver::finish()
+{
+    done = true;
+    giExitApp = 1;
+}
+
+void StepDriver::fail(const std::string &why)
+{
+    failure = why;
+    finish();
+}
+
+void StepDriver::grab(QWidget *w, const char *name)
+{
+    std::string path = folder + "/" + name + ".png";
+    if (savePicture(w, path))
+        pictures.push_back(path);
+    else
+        fail(std::string("no picture of ") + name);
+}
+
+void StepDriver::tick()
+{
+    if (done)
+        return;
+    if (clock.elapsed() - stepStarted > stepTimeoutMs) {
+        fail("step " + std::to_string(step) + " timed out; state " + std::to_string(APPLOGIC_GetSystemState()) +
+             stuckDetail());
+        return;
+    }
+    ticks++;
+    switch (step) {
+    case CONNECT:
+        if (ghMainPanel > 0 && support::MainMenuBar() > 0 &&
+            APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__WAITING_CONNECTION) {
+            UI_SimulateMenuItem(support::MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
+            next(WAIT_READY);
+        }
+        break;
+    case WAIT_READY:
+        if (APPLOGIC_GetSystemState() == FMD_SYSTEM_STATE__FMDTEST_READY &&
+            (gAppStatus.uiFlags & APP_FLAG__STATUS_SEEN))
+            ready();
+        break;
+    default:
+        ownStep();
+        break;
+    }
 }
 
 } // namespace screenshot

@@ -49,18 +49,42 @@ using support::MainMenuBar;
 
 namespace {
 
-// Saves the visible window whose title starts with title.
-bool grab(const char *title, const std::string &path)
-{
-    QWidget *w = screenshot::windowTitled(title);
-    if (!w) {
-        printf("no window \"%s\"\n", title);
-        return false;
+// The pictures of one road, saved into folder.
+struct Pictures {
+    explicit Pictures(const std::string &into) : folder(into) {}
+
+    std::string folder;
+    std::vector<std::string> saved;
+
+    // Saves the visible window whose title starts with title as folder/name.
+    void take(const char *title, const char *name)
+    {
+        std::string path = folder + "/" + name;
+        QWidget *w = screenshot::windowTitled(title);
+        if (!w) {
+            printf("no window \"%s\"\n", title);
+            return;
+        }
+        bool ok = screenshot::savePicture(w, path);
+        printf("%s \"%s\" %d x %d -> %s\n", ok ? "saved" : "NOT saved", w->windowTitle().toUtf8().constData(),
+               w->width(), w->height(), path.c_str());
+        if (ok)
+            saved.push_back(path);
     }
-    bool saved = screenshot::savePicture(w, path);
-    printf("%s \"%s\" %d x %d -> %s\n", saved ? "saved" : "NOT saved", w->windowTitle().toUtf8().constData(),
-           w->width(), w->height(), path.c_str());
-    return saved;
+};
+
+// A work plan of the first points of five (Location, ID, Size, Orientation,
+// CR LF line ends) as scratch/name; its path.
+std::string writePlan(const QTemporaryDir &scratch, const char *name, int points)
+{
+    const char *rows[] = {"Leg A1 +12 m,N1-01,762,VM", "Leg A1 -6 m,N1-02,610,HM", "Brace B2,N2-01,508,DM",
+                          "Brace B3,N2-02,457,HDM", "Leg A2 node,N3-01,914,VDM"};
+    std::string text = "Location,ID,Size,Orientation\r\n";
+    for (int i = 0; i < points; i++)
+        text += std::string(rows[i]) + "\r\n";
+    std::string plan = (scratch.path() + "/" + name).toStdString();
+    std::ofstream(plan, std::ios::binary) << text;
+    return plan;
 }
 
 int answer(const UIPopupRequest *r, char *textOut, size_t textOutSize, void *)
@@ -78,53 +102,35 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
     const char *dir = getenv("ORVFMD_SCREENSHOT_DIR");
     if (!dir || !*dir)
         GTEST_SKIP() << "set ORVFMD_SCREENSHOT_DIR (scripts/screenshot-surveys) for the pictures";
-    std::string out = dir;
     support::UserFolderSandbox folder;
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
-    std::string plan = (scratch.path() + "/North Jacket work plan.csv").toStdString();
-    std::ofstream(plan, std::ios::binary) << "Location,ID,Size,Orientation\r\n"
-                                             "Leg A1 +12 m,N1-01,762,VM\r\n"
-                                             "Leg A1 -6 m,N1-02,610,HM\r\n"
-                                             "Brace B2,N2-01,508,DM\r\n"
-                                             "Brace B3,N2-02,457,HDM\r\n"
-                                             "Leg A2 node,N3-01,914,VDM\r\n";
+    std::string plan = writePlan(scratch, "North Jacket work plan.csv", 5);
     UI_SetPopupResponder(answer, nullptr);
 
-    std::vector<std::string> saved;
-    auto take = [&saved, out](const char *title, const char *name) {
-        std::string path = out + "/" + name;
-        if (grab(title, path))
-            saved.push_back(path);
-    };
+    Pictures pictures(dir);
     support::DialogScript road(60000);
     road.rescue([] {
-        for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), SDC_GetPanelHandle(), SURVEYGRIDCOLUMNSELECT_GetPanelHandle()})
-            if (p > 0)
-                UI_SimulatePanelClose(p);
-        giExitApp = 1;
+        support::CloseDialogsAndExit(
+            {WORKPACKAGEIMPORT_GetPanelHandle(), SDC_GetPanelHandle(), SURVEYGRIDCOLUMNSELECT_GetPanelHandle()});
     });
     road.when([] { return ghMainPanel > 0 && MainMenuBar() > 0; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
-    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              [plan] {
-                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
-                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
-              });
-    road.then([&] { take("Import Work Package", "workpackage-import.png"); });
+    support::FillInWorkPackageImport(road, plan, true);
+    road.then([&] { pictures.take("Import Work Package", "workpackage-import.png"); });
     road.then(Later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; },
-              [&] { take(MAIN_APP_SHORT_NAME, "mainwindow-workpackage.png"); });
+              [&] { pictures.take(MAIN_APP_SHORT_NAME, "mainwindow-workpackage.png"); });
     road.then(Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_DETAILS); }));
-    road.when([] { return SDC_GetPanelHandle() > 0; }, [&] { take("Survey Details", "survey-details-workpackage.png"); });
+    road.when([] { return SDC_GetPanelHandle() > 0; },
+              [&] { pictures.take("Survey Details", "survey-details-workpackage.png"); });
     road.then(Later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
     road.when([] { return SDC_GetPanelHandle() <= 0; },
               Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_VIEW_COLUMNS); }));
     road.when([] { return SURVEYGRIDCOLUMNSELECT_GetPanelHandle() > 0; },
               [&] {
                   UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_CHECK_PREP);
-                  take("Survey Grid Columns", "grid-columns.png");
+                  pictures.take("Survey Grid Columns", "grid-columns.png");
               });
     road.then(Later([] { UI_SimulateClick(SURVEYGRIDCOLUMNSELECT_GetPanelHandle(), COLUMNSETUP_BUTTON_CANCEL); }));
     // File > New: the work package is unsaved, Esc on the question keeps
@@ -137,7 +143,7 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
     road.when([] { return SDC_GetPanelHandle() > 0; },
               [&] {
                   UI_SimulateTyping(SDC_GetPanelHandle(), SURVEYPANEL_STRING_CLIENT, "Operator Energy Ltd");
-                  take("Survey Details", "survey-details-free.png");
+                  pictures.take("Survey Details", "survey-details-free.png");
               });
     road.then(Later([] { UI_SimulateClick(SDC_GetPanelHandle(), SURVEYPANEL_BUTTON_CANCEL); }));
     road.when([] { return SDC_GetPanelHandle() <= 0; }, [] {
@@ -148,7 +154,7 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
     EXPECT_EQ(0, support::RunProgram());
     UI_SetPopupResponder(nullptr, nullptr);
     ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
-    EXPECT_EQ(saved.size(), 5u);
+    EXPECT_EQ(pictures.saved.size(), 5u);
 }
 
 // The settings dialog opened with Test Auto Log on, a work package imported
@@ -159,7 +165,6 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     const char *dir = getenv("ORVFMD_SCREENSHOT_DIR");
     if (!dir || !*dir)
         GTEST_SKIP() << "set ORVFMD_SCREENSHOT_DIR (scripts/screenshot-surveys) for the pictures";
-    std::string out = dir;
     support::UserFolderSandbox folder;
     support::SimProcess sim;
     ASSERT_TRUE(sim.start({"--calibrated", "--scenario", "flooded", "--cycle-ms", "200", "--serial", "4711"}))
@@ -167,19 +172,10 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     screenshot::storePassedSystemTest(4711);
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
-    std::string plan = (scratch.path() + "/plan.csv").toStdString();
-    std::ofstream(plan, std::ios::binary) << "Location,ID,Size,Orientation\r\n"
-                                             "Leg A1 +12 m,N1-01,762,VM\r\n"
-                                             "Leg A1 -6 m,N1-02,610,HM\r\n"
-                                             "Brace B2,N2-01,508,DM\r\n";
+    std::string plan = writePlan(scratch, "plan.csv", 3);
     UI_SetPopupResponder(answer, nullptr);
 
-    std::vector<std::string> saved;
-    auto take = [&saved, out](const char *title, const char *name) {
-        std::string path = out + "/" + name;
-        if (grab(title, path))
-            saved.push_back(path);
-    };
+    Pictures pictures(dir);
     auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
     auto state = [] { return APPLOGIC_GetSystemState(); };
     int afterOk = -1, shownAgain = -1, logged = -1, firstRow = -1;
@@ -187,30 +183,21 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     auto settled = [&settle] { return ++settle % 10 == 0; }; // a few passes, so that all is painted
 
     support::DialogScript road(90000);
-    road.rescue([] {
-        for (int p : {WORKPACKAGEIMPORT_GetPanelHandle(), SettingsPanel_GetPanelHandle()})
-            if (p > 0)
-                UI_SimulatePanelClose(p);
-        giExitApp = 1;
-    });
+    road.rescue(
+        [] { support::CloseDialogsAndExit({WORKPACKAGEIMPORT_GetPanelHandle(), SettingsPanel_GetPanelHandle()}); });
     road.when([&] { return ghMainPanel > 0 && MainMenuBar() > 0 && state() == FMD_SYSTEM_STATE__WAITING_CONNECTION; },
               [] {
                   gAppSettings.uiOptions |= APPSETTINGS_OPTION__TEST_AUTO_LOG;
                   UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
               });
     road.when([&] { return SettingsPanel_GetPanelHandle() > 0 && settled(); },
-              [&] { take("Settings", "settings-autolog-on-before-import.png"); });
+              [&] { pictures.take("Settings", "settings-autolog-on-before-import.png"); });
     road.then(Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_FILE_IMPORT); }));
-    road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() > 0; },
-              [plan] {
-                  int p = WORKPACKAGEIMPORT_GetPanelHandle();
-                  UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
-                  UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
-              });
+    support::FillInWorkPackageImport(road, plan, true);
     road.then(Later([] { UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT); }));
     road.when([&] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 3 && settled(); },
               [&] {
-                  take("Settings", "settings-still-open-after-import.png");
+                  pictures.take("Settings", "settings-still-open-after-import.png");
                   UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_OK); // untouched
                   afterOk = autoLog();
                   UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
@@ -218,7 +205,7 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     road.when([&] { return SettingsPanel_GetPanelHandle() > 0 && settled(); },
               [&] {
                   UI_GetCtrlValInt(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownAgain);
-                  take("Settings", "settings-reopened-after-ok.png");
+                  pictures.take("Settings", "settings-reopened-after-ok.png");
                   UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_CANCEL);
                   UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT);
               });
@@ -235,7 +222,7 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
                   memset(&t, 0, sizeof t);
                   SURVEYS_GetCopyTestResults(1, &t);
                   firstRow = t.iResult;
-                  take(MAIN_APP_SHORT_NAME, "mainwindow-test-not-autologged.png");
+                  pictures.take(MAIN_APP_SHORT_NAME, "mainwindow-test-not-autologged.png");
                   SURVEY_Get()->iUnsaved = 0;
                   giExitApp = 1;
               });
@@ -247,5 +234,5 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     EXPECT_EQ(shownAgain, 0);
     EXPECT_EQ(logged, 0);
     EXPECT_EQ(firstRow, FMD_RESULT__NOT_RUN);
-    EXPECT_EQ(saved.size(), 4u);
+    EXPECT_EQ(pictures.saved.size(), 4u);
 }

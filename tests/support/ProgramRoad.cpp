@@ -8,7 +8,11 @@
 #include "operation/AppSettings.h"
 #include "operation/FolderKit.h"
 #include "panels/PanelFiles.h"
+#include "panels/WorkPackageUI.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UISimulate.h"
+#include "support/DialogScript.h"
+#include "surveys/WorkPackageImportPanel.h"
 
 namespace support {
 
@@ -42,6 +46,40 @@ int MainMenuBar()
 std::function<void()> Later(std::function<void()> action)
 {
     return [action] { QTimer::singleShot(0, action); };
+}
+
+static bool workPackageImportShown()
+{
+    return WORKPACKAGEIMPORT_GetPanelHandle() > 0;
+}
+
+static void fillInWorkPackageImport(const std::string &plan, bool headerRow)
+{
+    int p = WORKPACKAGEIMPORT_GetPanelHandle();
+    UI_SimulateTyping(p, WORKPACKAGEPANEL_STRING_PATH, plan.c_str());
+    if (headerRow)
+        UI_SimulateClick(p, WORKPACKAGEPANEL_CHECK_HEADER_ROW);
+}
+
+void FillInWorkPackageImport(DialogScript &road, const std::string &plan, bool headerRow)
+{
+    road.when(workPackageImportShown, [plan, headerRow] { fillInWorkPackageImport(plan, headerRow); });
+}
+
+void ImportWorkPackage(DialogScript &road, const std::string &plan, bool headerRow)
+{
+    road.when(workPackageImportShown, Later([plan, headerRow] {
+                  fillInWorkPackageImport(plan, headerRow);
+                  UI_SimulateClick(WORKPACKAGEIMPORT_GetPanelHandle(), WORKPACKAGEPANEL_BUTTON_IMPORT);
+              }));
+}
+
+void CloseDialogsAndExit(const std::vector<int> &panels)
+{
+    for (int p : panels)
+        if (p > 0)
+            UI_SimulatePanelClose(p);
+    giExitApp = 1;
 }
 
 int RunProgram(const std::vector<std::string> &arguments)
