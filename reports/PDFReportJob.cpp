@@ -72,10 +72,7 @@ void PDFREPORTJOB_ReportFailure(const PDFReportRun *run, const char *popupTitle,
 void PDFREPORTJOB_TakeLogoPaths(char *logo, char *fallback)
 {
     std::snprintf(logo, PDFREPORTJOB_LOGO_PATH_SIZE, "%s", APPSETTINGS_GetReportLogoFilename());
-    fallback[0] = '\0';
-    if (gAppSettings.Report.iUseCustomLogo != 0 &&
-        REPORTSETUP_MakeDefaultLogoPath(fallback, PDFREPORTJOB_LOGO_PATH_SIZE) != 0)
-        fallback[0] = '\0';
+    REPORTSETUP_MakeDefaultLogoPath(fallback, PDFREPORTJOB_LOGO_PATH_SIZE);
 }
 
 bool PDFREPORTJOB_AddLogo(PDFReportRun *run, PDFReportAddLogoPtr add, DocWeaveHandle instance, const char *logo,

@@ -35,8 +35,8 @@ struct PDFReportRun {
 };
 
 // Main thread, when a job is started: the logo the settings name into logo
-// and, when that is the custom logo, the default logo into fallback (else
-// ""); both PDFREPORTJOB_LOGO_PATH_SIZE bytes.
+// and the default logo into fallback ("" when its path cannot be made);
+// both PDFREPORTJOB_LOGO_PATH_SIZE bytes.
 void PDFREPORTJOB_TakeLogoPaths(char *logo, char *fallback);
 
 typedef int (*PDFReportAddLogoPtr)(DocWeaveHandle instance, const char *path, int32_t *returnValue,

@@ -34,7 +34,7 @@ struct ReportPDFJob {
     TestSummary summary;
     int demoMode;                      // giDemoModeSystem when copied
     char acLogoPath[REPORTPDF_PATH_SIZE];
-    // The default logo, when acLogoPath is the custom one; else "".
+    // The default logo, tried when acLogoPath cannot be read and is another file.
     char acFallbackLogoPath[REPORTPDF_PATH_SIZE];
 };
 

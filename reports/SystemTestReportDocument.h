@@ -26,7 +26,7 @@
 struct SystemTestReportJob {
     SystemTestRecord record;
     char acLogoPath[SYSTEMTESTREPORTPDF_PATH_SIZE];
-    // The default logo, when acLogoPath is the custom one; else "".
+    // The default logo, tried when acLogoPath cannot be read and is another file.
     char acFallbackLogoPath[SYSTEMTESTREPORTPDF_PATH_SIZE];
 };
 

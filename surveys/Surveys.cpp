@@ -1564,12 +1564,13 @@ int SURVEYS_FromMenu_New(void)
         return 0;
     header.iSurveyType = SURVEY_TYPE__FREE;
     header.iEndOfWorkPackage = 0;
-    CleanSurveyTexts(&header);
     if (SURVEYS_Create(&header) != FMD_ERR__SUCCESS)
         return 0;
-    // Details typed into the dialog are in no file yet: exit must ask before they go.
-    if (DetailsDiffer(&presets, &header))
-        MarkChanged(gpOpenSurvey.load());
+    // Details typed into the dialog are in no file yet: exit must ask before
+    // they go. (The new survey's texts are cleaned, as the presets are.)
+    SurveyRecord *created = gpOpenSurvey.load();
+    if (DetailsDiffer(&presets, created))
+        MarkChanged(created);
     RefreshGrid();
     gacOpenFilePath[0] = '\0';
     return 0;

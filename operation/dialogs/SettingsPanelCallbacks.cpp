@@ -42,9 +42,8 @@ static const int kShownControls[] = {
 #define SHOWN_CONTROLS ((int)(sizeof kShownControls / sizeof kShownControls[0]))
 
 // Per shown control: its value when the dialog opened (as the control holds
-// it, within its limits), and whether Defaults has changed it since.
+// it, within its limits).
 static int gaiShownAtOpen[SHOWN_CONTROLS];
-static int gaiSetByDefaults[SHOWN_CONTROLS];
 
 static int shownIndex(int control)
 {
@@ -104,14 +103,13 @@ static void setField(AppSettingsRecord *r, int control, int32_t value)
 }
 
 // The fields the dialog shows, from one record into another: the numeric
-// inputs, the repeat count when asked, and bits 0 and 1 of the options
-// word (its other bits stay).
-static void copyShownFields(AppSettingsRecord *to, const AppSettingsRecord *from, int withRepeatCount)
+// inputs, the repeat count and bits 0 and 1 of the options word (its other
+// bits stay).
+static void copyShownFields(AppSettingsRecord *to, const AppSettingsRecord *from)
 {
     for (int control : kNumericControls)
         setField(to, control, getField(from, control));
-    if (withRepeatCount)
-        to->iRepeatCount = from->iRepeatCount;
+    to->iRepeatCount = from->iRepeatCount;
     to->uiOptions = (to->uiOptions & ~(uint32_t)OPTION_BITS) | (from->uiOptions & (uint32_t)OPTION_BITS);
 }
 
@@ -153,7 +151,6 @@ void SettingsPanel_LoadPanel(void)
     memcpy(&gWorking, &gAppSettings, sizeof(gWorking));
     SettingsPanel_UpdatePanel();
     readShownValues(panel, gaiShownAtOpen);
-    memset(gaiSetByDefaults, 0, sizeof gaiSetByDefaults);
 }
 
 void SettingsPanel_Close(void)
@@ -176,15 +173,15 @@ const AppSettingsRecord *SettingsPanel_GetWorkingCopy(void)
     return ghSettingsPanel > 0 ? &gWorking : NULL;
 }
 
-// Whether the operator changed a shown control since the dialog opened:
-// its value differs from the one first shown, or Defaults changed it. A
+// Whether the operator changed a shown control since the dialog opened (by
+// hand or with Defaults): its value differs from the one first shown. A
 // control that cannot be read counts as unchanged.
 static bool readChanged(int panel, int control, int *value)
 {
     int index = shownIndex(control);
     if (index < 0 || UI_GetCtrlValInt(panel, control, value) != UI_OK)
         return false;
-    return gaiSetByDefaults[index] || *value != gaiShownAtOpen[index];
+    return *value != gaiShownAtOpen[index];
 }
 
 static void setOption(AppSettingsRecord *r, uint32_t bit, int value)
@@ -200,13 +197,15 @@ static void setOption(AppSettingsRecord *r, uint32_t bit, int value)
 // and a value the operator left alone must not undo that.
 static void accept(int panel)
 {
+    int expert = giFullModeSystem != 0;
     for (int control : kNumericControls) {
         int value = 0;
-        if (readChanged(panel, control, &value)) {
-            setField(&gWorking, control, value);
+        if (readChanged(panel, control, &value))
             setField(&gAppSettings, control, value);
-        }
     }
+    int repeatCount = 0;
+    if (expert && readChanged(panel, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, &repeatCount))
+        setField(&gAppSettings, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, repeatCount);
     const struct {
         int control;
         uint32_t bit;
@@ -216,40 +215,16 @@ static void accept(int panel)
     };
     for (const auto &o : options) {
         int value = 0;
-        if (readChanged(panel, o.control, &value)) {
-            setOption(&gWorking, o.bit, value);
+        if (readChanged(panel, o.control, &value))
             setOption(&gAppSettings, o.bit, value);
-        }
     }
-    if (giFullModeSystem != 0) {
-        int value = 0;
-        if (readChanged(panel, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, &value)) {
-            gWorking.iRepeatCount = value;
-            gAppSettings.iRepeatCount = value;
-        }
+    if (expert) {
         // The automatic repeat starts over with the new count.
         gAppStatus.uiFlags &= ~(uint32_t)APP_FLAG__REPEAT_REQUESTED;
         gAppStatus.uiCompletedTests = 0;
     }
     APPSETTINGS_SaveApplicationSettings();
     SettingsPanel_Close();
-}
-
-// Defaults: the shown fields of the working copy reset; every control whose
-// value that changes counts as changed by the operator.
-static void setDefaults(int panel)
-{
-    int before[SHOWN_CONTROLS];
-    readShownValues(panel, before);
-    AppSettingsRecord defaults;
-    APPSETTINGS_GetDefaultValues(&defaults);
-    copyShownFields(&gWorking, &defaults, 1);
-    SettingsPanel_UpdatePanel();
-    int after[SHOWN_CONTROLS];
-    readShownValues(panel, after);
-    for (int i = 0; i < SHOWN_CONTROLS; i++)
-        if (before[i] != after[i])
-            gaiSetByDefaults[i] = 1;
 }
 
 int cbSettingsPanel(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -272,8 +247,12 @@ int cbSettingsPanelControlCallbacks(int panel, int control, int event, void *cal
         SettingsPanel_Close();
         break;
     case SETTINGSPANEL_BUTTON_DEFAULTS:
-        if (UI_ConfirmPopup(TEXT_GetAppName(), SETTINGS_DEFAULTS_QUESTION) == 1)
-            setDefaults(panel);
+        if (UI_ConfirmPopup(TEXT_GetAppName(), SETTINGS_DEFAULTS_QUESTION) == 1) {
+            AppSettingsRecord defaults;
+            APPSETTINGS_GetDefaultValues(&defaults);
+            copyShownFields(&gWorking, &defaults);
+            SettingsPanel_UpdatePanel();
+        }
         break;
     default:
         break;

@@ -9,8 +9,8 @@
 // returns once the panel is shown. It edits a working copy of the settings
 // taken when it opens; OK copies back only the fields the dialog shows, and
 // of those only the ones whose control the operator changed since the
-// dialog opened (its value differs from the one first shown, or Defaults
-// changed it), so what changed elsewhere meanwhile (gain table, member, the
+// dialog opened (by hand or with Defaults: its value differs from the one
+// first shown), so what changed elsewhere meanwhile (gain table, member, the
 // port found by auto-detection, column widths, Test Auto Log switched off
 // by a work package) stays; then it saves the settings file. Defaults,
 // likewise, resets only the fields shown. At most one is open. Main thread
