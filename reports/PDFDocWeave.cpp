@@ -1,19 +1,23 @@
 #include "reports/PDFDocWeave.h"
 
 #include "platform/docweave/DocWeave.h"
+#include "platform/threads/HookSlot.h"
 
 #include <atomic>
 #include <initializer_list>
 
-static std::atomic<DocWeaveStandInPtr> gStandIn{nullptr};
-static std::atomic<void *> gStandInData{nullptr};
+// Tests set it from the main thread while a report job may call it.
+static HookSlot *standInSlot()
+{
+    static HookSlot *slot = HOOKSLOT_New();
+    return slot;
+}
 // Instances the stand-in hands out: numbered apart from the writer's own.
 static std::atomic<int> gNextStandInInstance{1000000};
 
 void PDFDOCWEAVE_SetStandIn(DocWeaveStandInPtr standIn, void *standInData)
 {
-    gStandInData = standInData;
-    gStandIn = standIn;
+    HOOKSLOT_Set(standInSlot(), reinterpret_cast<HookFunctionPtr>(standIn), standInData);
 }
 
 static DocWeaveArg S(const char *text)
@@ -53,10 +57,11 @@ static int Invoke(const char *typeName, const char *method, DocWeaveHandle insta
     if (returnValue)
         *returnValue = 0;
     int status = PDFDOCWEAVE_PASS_ON;
-    DocWeaveStandInPtr standIn = gStandIn.load();
-    if (standIn) {
+    HookCall hook;
+    if (HOOKSLOT_Enter(standInSlot(), &hook)) {
         DocWeaveCall call = {typeName, method, instance, (int)args.size(), args.begin()};
-        status = standIn(&call, gStandInData.load());
+        status = reinterpret_cast<DocWeaveStandInPtr>(hook.function)(&call, hook.data);
+        HOOKSLOT_Leave(standInSlot(), &hook);
     }
     if (status == PDFDOCWEAVE_PASS_ON)
         status = real();

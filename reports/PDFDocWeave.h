@@ -150,7 +150,8 @@ struct DocWeaveCall {
 
 typedef int (*DocWeaveStandInPtr)(const DocWeaveCall *call, void *standInData);
 
-// Sets (null: removes) the stand-in. Set it before a job starts.
+// Sets (null: removes) the stand-in. Set it before a job starts; it returns
+// only when the stand-in it replaced runs on no other thread.
 void PDFDOCWEAVE_SetStandIn(DocWeaveStandInPtr standIn, void *standInData);
 
 #endif

@@ -1,5 +1,6 @@
 #include "platform/excelreport/ExcelReport.h"
 
+#include "platform/threads/HookSlot.h"
 #include "platform/ui/UIInternal.h"
 #include "platform/utility/Utility.h"
 
@@ -73,8 +74,12 @@ std::unordered_map<int, App> gApps;
 std::unordered_map<int, std::unique_ptr<Workbook>> gWorkbooks;
 std::unordered_map<int, std::unique_ptr<Sheet>> gSheets;
 Fault gFaults[EXCELRPT_CALL__COUNT];
-ExcelRptCellObserverPtr gObserver = nullptr;
-void *gObserverData = nullptr;
+// Tests observe from the report job's thread what lives on their own stack.
+HookSlot *observerSlot()
+{
+    static HookSlot *slot = HOOKSLOT_New();
+    return slot;
+}
 
 // Under the lock: the code an injected fault gives this call, or 0.
 int faultFor(int call)
@@ -520,8 +525,6 @@ int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text)
     Range range;
     if (!parseRange(cellRef, &range) || range.firstRow != range.lastRow || range.firstColumn != range.lastColumn)
         return EXCELRPT_ERR_CELL_REFERENCE;
-    ExcelRptCellObserverPtr observer;
-    void *observerData;
     {
         std::lock_guard<std::mutex> guard(gLock);
         Sheet *sheet = findSheet(worksheet);
@@ -540,11 +543,12 @@ int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text)
             return EXCELRPT_ERR_OUT_OF_MEMORY;
         }
         cell->text = offset;
-        observer = gObserver;
-        observerData = gObserverData;
     }
-    if (observer)
-        observer(worksheet, cellRef, text, observerData);
+    HookCall call;
+    if (HOOKSLOT_Enter(observerSlot(), &call)) {
+        reinterpret_cast<ExcelRptCellObserverPtr>(call.function)(worksheet, cellRef, text, call.data);
+        HOOKSLOT_Leave(observerSlot(), &call);
+    }
     return EXCELRPT_OK;
 }
 
@@ -661,7 +665,5 @@ void EXCELRPT_SetFault(int call, int skip, int count, int code)
 
 void EXCELRPT_SetCellObserver(ExcelRptCellObserverPtr observer, void *data)
 {
-    std::lock_guard<std::mutex> guard(gLock);
-    gObserver = observer;
-    gObserverData = data;
+    HOOKSLOT_Set(observerSlot(), reinterpret_cast<HookFunctionPtr>(observer), data);
 }

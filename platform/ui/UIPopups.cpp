@@ -2,6 +2,7 @@
 #include "platform/ui/UIInternal.h"
 
 #include "platform/folderkit/UserFolders.h"
+#include "platform/threads/HookSlot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,22 +13,36 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <mutex>
 #include <string.h>
 
 namespace uiimpl {
 
-static std::mutex gResponderLock;
-static UIPopupResponderPtr gResponder = nullptr;
-static void *gResponderData = nullptr;
-
-static bool takeResponder(UIPopupResponderPtr *fn, void **data)
+// Set from tests while popups may be answered: the slot lets a replaced
+// responder's data go at once.
+static HookSlot *responderSlot()
 {
-    std::lock_guard<std::mutex> guard(gResponderLock);
-    *fn = gResponder;
-    *data = gResponderData;
-    return gResponder != nullptr;
+    static HookSlot *slot = HOOKSLOT_New();
+    return slot;
 }
+
+// The responder of one popup, counted as running until the popup returns.
+class ResponderCall {
+public:
+    ResponderCall() : mSet(HOOKSLOT_Enter(responderSlot(), &mCall) != 0) {}
+    ~ResponderCall()
+    {
+        if (mSet)
+            HOOKSLOT_Leave(responderSlot(), &mCall);
+    }
+    ResponderCall(const ResponderCall &) = delete;
+    ResponderCall &operator=(const ResponderCall &) = delete;
+    explicit operator bool() const { return mSet; }
+    int ask(UIPopupRequest &request, char *textOut, size_t textOutSize);
+
+private:
+    HookCall mCall = {};
+    bool mSet;
+};
 
 static QWidget *dialogParent()
 {
@@ -37,28 +52,24 @@ static QWidget *dialogParent()
     return w;
 }
 
-static int askResponder(UIPopupRequest &request, char *textOut, size_t textOutSize)
+int ResponderCall::ask(UIPopupRequest &request, char *textOut, size_t textOutSize)
 {
-    UIPopupResponderPtr fn = nullptr;
-    void *data = nullptr;
-    takeResponder(&fn, &data);
     char scratch[8] = "";
     char *out = textOut ? textOut : scratch;
     size_t outSize = textOut ? textOutSize : sizeof(scratch);
     DispatchGuard guard;
-    return fn(&request, out, outSize, data);
+    return reinterpret_cast<UIPopupResponderPtr>(mCall.function)(&request, out, outSize, mCall.data);
 }
 
 static int messagePopup(const std::string &title, const std::string &message)
 {
-    UIPopupResponderPtr fn;
-    void *data;
-    if (takeResponder(&fn, &data)) {
+    ResponderCall responder;
+    if (responder) {
         UIPopupRequest r = {};
         r.kind = UI_POPUP_MESSAGE;
         r.title = title.c_str();
         r.message = message.c_str();
-        askResponder(r, nullptr, 0);
+        responder.ask(r, nullptr, 0);
         return UI_OK;
     }
     QMessageBox box(QMessageBox::NoIcon, toQString(title.c_str()), toQStringLines(message.c_str()), QMessageBox::Ok,
@@ -71,14 +82,13 @@ static int messagePopup(const std::string &title, const std::string &message)
 
 static int confirmPopup(const std::string &title, const std::string &message)
 {
-    UIPopupResponderPtr fn;
-    void *data;
-    if (takeResponder(&fn, &data)) {
+    ResponderCall responder;
+    if (responder) {
         UIPopupRequest r = {};
         r.kind = UI_POPUP_CONFIRM;
         r.title = title.c_str();
         r.message = message.c_str();
-        return askResponder(r, nullptr, 0) ? 1 : 0;
+        return responder.ask(r, nullptr, 0) ? 1 : 0;
     }
     QMessageBox box(QMessageBox::Question, toQString(title.c_str()), toQStringLines(message.c_str()),
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
@@ -109,9 +119,8 @@ protected:
 static int genericPopup(const std::string &title, const std::string &message, const std::string buttons[3],
                         const bool present[3], int activeButton, int enterButton, int escapeButton)
 {
-    UIPopupResponderPtr fn;
-    void *data;
-    if (takeResponder(&fn, &data)) {
+    ResponderCall responder;
+    if (responder) {
         UIPopupRequest r = {};
         r.kind = UI_POPUP_GENERIC;
         r.title = title.c_str();
@@ -121,7 +130,7 @@ static int genericPopup(const std::string &title, const std::string &message, co
         r.enterButton = enterButton;
         r.escapeButton = escapeButton;
         r.activeButton = activeButton;
-        int answer = askResponder(r, nullptr, 0);
+        int answer = responder.ask(r, nullptr, 0);
         if (answer < 1 || answer > 3 || !present[answer - 1])
             answer = escapeButton >= 1 && escapeButton <= 3 && present[escapeButton - 1] ? escapeButton : 1;
         return answer;
@@ -211,9 +220,8 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
     QString firstExt = patterns.isEmpty() ? QString() : extensionOf(patterns.first());
     QString chosen;
 
-    UIPopupResponderPtr fn;
-    void *data;
-    if (takeResponder(&fn, &data)) {
+    ResponderCall responder;
+    if (responder) {
         UIPopupRequest r = {};
         r.kind = UI_POPUP_FILE_SELECT;
         r.title = title.c_str();
@@ -223,7 +231,7 @@ static int fileSelectPopup(const std::string &dir, const std::string &spec, cons
         r.fileTypeList = types.c_str();
         r.fileButton = button;
         std::vector<char> answer(4096, '\0');
-        if (askResponder(r, answer.data(), answer.size()) != UI_POPUP_SELECTED || answer[0] == '\0')
+        if (responder.ask(r, answer.data(), answer.size()) != UI_POPUP_SELECTED || answer[0] == '\0')
             return UI_POPUP_CANCELLED;
         chosen = toQString(answer.data());
     } else {
@@ -284,17 +292,16 @@ static int promptPopup(const std::string &title, const std::string &message, cha
                        size_t responseSize)
 {
     std::string initial(responseOut, strnlen(responseOut, responseSize));
-    UIPopupResponderPtr fn;
-    void *data;
+    ResponderCall responder;
     QString answer;
-    if (takeResponder(&fn, &data)) {
+    if (responder) {
         UIPopupRequest r = {};
         r.kind = UI_POPUP_PROMPT;
         r.title = title.c_str();
         r.message = message.c_str();
         r.initialText = initial.c_str();
         std::vector<char> text(responseSize + 1, '\0');
-        if (askResponder(r, text.data(), text.size()) != UI_POPUP_SELECTED)
+        if (responder.ask(r, text.data(), text.size()) != UI_POPUP_SELECTED)
             return UI_POPUP_CANCELLED;
         answer = toQString(text.data());
     } else {
@@ -321,9 +328,7 @@ using namespace uiimpl;
 
 void UI_SetPopupResponder(UIPopupResponderPtr responder, void *responderData)
 {
-    std::lock_guard<std::mutex> guard(gResponderLock);
-    gResponder = responder;
-    gResponderData = responderData;
+    HOOKSLOT_Set(responderSlot(), reinterpret_cast<HookFunctionPtr>(responder), responderData);
 }
 
 int UI_MessagePopup(const char *title, const char *message)

@@ -91,7 +91,8 @@ struct UIPopupRequest {
 typedef int (*UIPopupResponderPtr)(const struct UIPopupRequest *request, char *textOut, size_t textOutSize,
                                    void *responderData);
 
-// Sets (null: removes) the responder. Any thread.
+// Sets (null: removes) the responder. Any thread; it returns only when the
+// responder it replaced is answering no popup on another thread.
 void UI_SetPopupResponder(UIPopupResponderPtr responder, void *responderData);
 
 #endif

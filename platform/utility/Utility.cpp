@@ -2,6 +2,8 @@
 // (no-replace rename, syncing a folder to disk).
 #include "platform/utility/Utility.h"
 
+#include "platform/threads/HookSlot.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -509,15 +511,17 @@ int UTIL_OpenWithDesktop(const char *path)
     return QProcess::startDetached(program, args) ? UTIL_OK : UTIL_ERR_LAUNCH;
 }
 
-static std::mutex gSinkLock;
-static UtilDebugSinkPtr gSink = nullptr;
-static void *gSinkData = nullptr;
+// Tests put sinks on objects that die when they end, while other threads
+// still trace: the slot lets a replaced sink's data go at once.
+static HookSlot *sinkSlot()
+{
+    static HookSlot *slot = HOOKSLOT_New();
+    return slot;
+}
 
 void UTIL_SetDebugTraceSink(UtilDebugSinkPtr sink, void *sinkData)
 {
-    std::lock_guard<std::mutex> guard(gSinkLock);
-    gSink = sink;
-    gSinkData = sinkData;
+    HOOKSLOT_Set(sinkSlot(), reinterpret_cast<HookFunctionPtr>(sink), sinkData);
 }
 
 static bool traceToConsole()
@@ -549,15 +553,11 @@ int UTIL_DebugPrintf(const char *format, ...)
         va_end(args);
         text = big.data();
     }
-    UtilDebugSinkPtr sink;
-    void *sinkData;
-    {
-        std::lock_guard<std::mutex> guard(gSinkLock);
-        sink = gSink;
-        sinkData = gSinkData;
+    HookCall call;
+    if (HOOKSLOT_Enter(sinkSlot(), &call)) {
+        reinterpret_cast<UtilDebugSinkPtr>(call.function)(text, call.data);
+        HOOKSLOT_Leave(sinkSlot(), &call);
     }
-    if (sink)
-        sink(text, sinkData);
 #ifdef _WIN32
     OutputDebugStringA(text);
 #endif

@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -290,6 +296,160 @@ TEST(UtilityTest, DebugTraceFormatsAndReachesTheSink)
     UTIL_SetDebugTraceSink(nullptr, nullptr);
     UTIL_DebugPrintf("not collected\n");
     EXPECT_EQ("Removed 3 (100%)\r\n" + longText + "|", trace);
+}
+
+namespace {
+// Waits for pred, at most seconds; whether it came true.
+bool waitUntil(const std::function<bool()> &pred, double seconds = 20.0)
+{
+    double end = UTIL_Timer() + seconds;
+    while (!pred()) {
+        if (UTIL_Timer() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Holds the thread that traces "hold" inside the sink until released; any
+// other text passes.
+struct HeldSink {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    static void sink(const char *text, void *data)
+    {
+        HeldSink *self = (HeldSink *)data;
+        if (strcmp(text, "hold") != 0)
+            return;
+        std::unique_lock<std::mutex> guard(self->lock);
+        self->held = true;
+        self->changed.notify_all();
+        self->changed.wait(guard, [self] { return self->released; });
+    }
+    bool isHeld()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return held;
+    }
+    bool isReleased()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return released;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+void countCall(const char *, void *data)
+{
+    ++*(std::atomic<int> *)data;
+}
+} // namespace
+
+// The helpers that hold a thread inside a sink live on a test's stack: a
+// replacement must not return while that call still runs, and must not
+// stop other threads from tracing meanwhile.
+TEST(UtilityTest, ReplacingTheSinkWaitsForItsHeldCallWhileOtherThreadsTrace)
+{
+    HeldSink first;
+    UTIL_SetDebugTraceSink(HeldSink::sink, &first);
+    std::thread holder([] { UTIL_DebugPrintf("hold"); });
+    ASSERT_TRUE(waitUntil([&] { return first.isHeld(); }));
+
+    std::atomic<int> second{0};
+    std::atomic<bool> replaced{false};
+    std::atomic<bool> returnedWhileHeld{false};
+    std::thread replacer([&] {
+        UTIL_SetDebugTraceSink(countCall, &second);
+        returnedWhileHeld = !first.isReleased();
+        replaced = true;
+    });
+    // Another thread's traces go through while the first call is held, and
+    // reach the new sink once it is set.
+    std::atomic<bool> stop{false};
+    std::thread tracer([&] {
+        while (!stop)
+            UTIL_DebugPrintf("other");
+    });
+    bool reached = waitUntil([&] { return second.load() > 0; });
+    EXPECT_TRUE(reached) << "a trace on another thread waited for the held call";
+    EXPECT_FALSE(replaced) << "the replacement returned while the old sink's call was held";
+
+    stop = true;
+    first.release();
+    tracer.join();
+    replacer.join();
+    holder.join();
+    EXPECT_FALSE(returnedWhileHeld);
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
+}
+
+TEST(UtilityTest, NoTraceReachesASinkAfterItsReplacementReturned)
+{
+    struct Sink {
+        std::atomic<bool> replaced{false};
+        std::atomic<int> calls{0};
+        std::atomic<int> late{0};
+        static void call(const char *, void *data)
+        {
+            Sink *self = (Sink *)data;
+            self->calls++;
+            if (self->replaced.load())
+                self->late++;
+        }
+    };
+    const int kSinks = 3000, kThreads = 4;
+    std::unique_ptr<Sink[]> sinks(new Sink[kSinks]);
+    std::atomic<bool> stop{false};
+    std::atomic<int> tracing{0};
+    std::vector<std::thread> threads;
+    UTIL_SetDebugTraceSink(Sink::call, &sinks[0]);
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back([&, t] {
+            tracing++;
+            while (!stop)
+                UTIL_DebugPrintf("thread %d\n", t);
+        });
+    ASSERT_TRUE(waitUntil([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; }));
+    for (int i = 1; i < kSinks; i++) {
+        UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
+        sinks[i - 1].replaced = true;
+    }
+    UTIL_SetDebugTraceSink(nullptr, nullptr);
+    sinks[kSinks - 1].replaced = true;
+    stop = true;
+    for (std::thread &t : threads)
+        t.join();
+    int late = 0, calls = 0;
+    for (int i = 0; i < kSinks; i++) {
+        late += sinks[i].late.load();
+        calls += sinks[i].calls.load();
+    }
+    EXPECT_EQ(0, late) << "of " << calls << " calls";
+}
+
+// The helpers' own pattern: a sink may take itself out (or be replaced by
+// code it calls) without waiting for its own call.
+TEST(UtilityTest, ASinkCanReplaceItself)
+{
+    struct Once {
+        static void call(const char *, void *data)
+        {
+            ++*(int *)data;
+            UTIL_SetDebugTraceSink(nullptr, nullptr);
+        }
+    };
+    int calls = 0;
+    UTIL_SetDebugTraceSink(Once::call, &calls);
+    UTIL_DebugPrintf("first\n");
+    UTIL_DebugPrintf("second\n");
+    EXPECT_EQ(1, calls);
 }
 
 TEST(UtilityTest, DelayWaitsAtLeastItsTimeOnAMonotonicTimer)
