@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -436,7 +437,10 @@ TEST_F(ReportExcel, AnOlderSurveysWindows1252TitleAndNotesAreCutAsCharacters)
     FMDTestRecord test = MakeTest(FMD_RESULT__DRY, "W1", 1);
     // 99 characters, then degree signs: the first 100 characters hold one of them.
     std::snprintf(test.acNotes, sizeof test.acNotes, "%s\xb0\xb0\xb0 at the node", std::string(99, 'n').c_str());
-    ExcelReportJob job = Job({test});
+    // 120 euro signs, three bytes each once UTF-8: still 100 characters kept.
+    FMDTestRecord euros = MakeTest(FMD_RESULT__DRY, "W2", 1);
+    std::snprintf(euros.acNotes, sizeof euros.acNotes, "%s", Repeated("\x80", 120).c_str());
+    ExcelReportJob job = Job({test, euros});
     std::snprintf(job.sSurvey.acTitle, sizeof job.sSurvey.acTitle, "%s", title);
     support::PopupRecorder popups;
     support::XlsxBook book = Run(job, popups);
@@ -447,6 +451,9 @@ TEST_F(ReportExcel, AnOlderSurveysWindows1252TitleAndNotesAreCutAsCharacters)
     EXPECT_EQ(book.sheets[0].text("B2"),
               "Platform \xe2\x80\x93 Jacket B \xc2\xb0 North \xc2\xa3 Sea \xe2\x80\x9cLegs\xe2\x80\x9d");
     EXPECT_EQ(book.sheets[0].text("J21"), std::string(99, 'n') + "\xc2\xb0");
+    const QString notes = QString::fromUtf8(book.sheets[0].text("J22").c_str());
+    EXPECT_EQ(notes.size(), 100);
+    EXPECT_EQ(notes.count(QChar(0x20AC)), notes.size());
 }
 
 TEST_F(ReportExcel, AScanRangesInInchesAreTruncated)
