@@ -169,6 +169,7 @@ TEST_F(AppSettingsTest, OutOfRangeValuesFallBackToTheirDefaults)
     image.u32(124, 2);                // units neither mm nor inch
     image.text(1619, "../../evil.jpg"); // logo outside the per-user folder
     image.u32(416 + 19, 0x7FFFFFFF);  // results line size
+    image.u32(416 + 23, RESULTSOUTPUT_MAX_QUEUE_LENGTH + 1); // results queue length
     image.u32(495 + 100, 0);          // column 0 width
     image.u32(495 + 112 * 3 + 108, 9); // column 3 position out of rank
     image.fill(495 + 112 * 2, 100, 'x'); // heading with no terminator
@@ -179,10 +180,15 @@ TEST_F(AppSettingsTest, OutOfRangeValuesFallBackToTheirDefaults)
     EXPECT_STREQ(gAppSettings.Report.acLogoFilename, "");
     EXPECT_EQ(+gAppSettings.Report.iUseCustomLogo, 0);
     EXPECT_EQ(+gAppSettings.ResultsOutput.iRecordSize, 255);
+    EXPECT_EQ(+gAppSettings.ResultsOutput.iQueueLength, 10);
     EXPECT_EQ(+gAppSettings.aSurveyGridColumns[0].iWidth, 80);
     EXPECT_EQ(+gAppSettings.aSurveyGridColumns[3].iPosition, 2);
     EXPECT_EQ(std::string(gAppSettings.aSurveyGridColumns[2].acHeading), std::string(99, 'x'));
     EXPECT_EQ(+gAppSettings.iMemberDiameter, 1234); // the rest is loaded
+    std::string log = logText();
+    EXPECT_NE(log.find("LoadApplicationSettings :: 8 out-of-range values set to their defaults\r\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(AppSettingsTest, ResultsOutputBaudRateAndResetDelayOutOfRangeTakeTheirDefaults)
@@ -209,12 +215,21 @@ TEST_F(AppSettingsTest, ResultsOutputBaudRateAndResetDelayOutOfRangeTakeTheirDef
         fixtures::ByteImage image = fixtures::appSettingsDistinctImage();
         image.u32(c.offset, (uint32_t)c.stored);
         writeFile(sandbox.file("appdata.dat"), image.bytes);
+        std::filesystem::remove(sandbox.file("logfile.txt"));
         APPSETTINGS_LoadSettings();
         const ResultsOutputSettings &o = gAppSettings.ResultsOutput;
         int32_t value = c.offset == 416 + 8 ? o.iBaudRate : o.iResetDelay;
         EXPECT_EQ(value, c.loaded);
         EXPECT_EQ(+gAppSettings.ResultsOutput.iComPort, 9) << "the rest of the block is loaded";
         EXPECT_EQ(+gAppSettings.ResultsOutput.iRecordSize, 128);
+        // A value loaded other than stored is one repair, and the log says so.
+        std::string log = logText();
+        if (c.loaded != c.stored)
+            EXPECT_NE(log.find("LoadApplicationSettings :: 1 out-of-range values set to their defaults\r\n"),
+                      std::string::npos)
+                << log;
+        else
+            EXPECT_EQ(log.find("out-of-range"), std::string::npos) << log;
     }
 }
 
@@ -223,11 +238,21 @@ TEST(AppSettingsText, ACutNeverSplitsAUtf8Character)
     AppSettingsRecord r;
     APPSETTINGS_SetDefaultValues();
     r = gAppSettings;
-    // 98 ASCII bytes then a 3-byte character straddling the last byte.
-    std::memset(r.aSurveyGridColumns[0].acHeading, 'a', 98);
-    std::memcpy(r.aSurveyGridColumns[0].acHeading + 98, "\xE2\x82", 2);
-    EXPECT_GT(APPSETTINGS_SanitiseRecord(&r), 0);
-    EXPECT_EQ(std::string(r.aSurveyGridColumns[0].acHeading), std::string(98, 'a'));
+    // ASCII bytes then a 3-byte character straddling the last byte, in each text field.
+    const struct {
+        char *text;
+        size_t size;
+    } fields[] = {
+        {r.aSurveyGridColumns[0].acHeading, sizeof r.aSurveyGridColumns[0].acHeading},
+        {r.Report.acLogoFilename, sizeof r.Report.acLogoFilename},
+    };
+    for (const auto &f : fields) {
+        std::memset(f.text, 'a', f.size - 2);
+        std::memcpy(f.text + f.size - 2, "\xE2\x82", 2);
+    }
+    EXPECT_EQ(APPSETTINGS_SanitiseRecord(&r), 2);
+    for (const auto &f : fields)
+        EXPECT_EQ(std::string(f.text), std::string(f.size - 2, 'a'));
 }
 
 TEST(AppSettingsGain, LookupOnTheDefaultTable)
