@@ -292,6 +292,44 @@ TEST_F(Certificate, AnUnreadableLogoStillWritesTheCertificateAndTellsWhichLogo)
     }
 }
 
+// Cancel wins over a logo that cannot be read: the logo is still tried, but
+// nothing is written and no "was written" message tells of a missing logo.
+TEST_F(Certificate, CancelWithAnUnreadableLogoWritesNothingAndTellsNothing)
+{
+    const std::string absentDefault = folder.file("Orvane Logo.jpg");
+    const std::string deleted = folder.file("logos/gone.jpg");
+    struct Case {
+        const char *name;
+        std::string logo, fallback;
+    };
+    const Case cases[] = {
+        {"no default logo beside the program", absentDefault, ""},
+        {"a custom logo deleted", deleted, DefaultLogoPath()},
+        {"neither logo readable", deleted, absentDefault},
+    };
+    for (const Case &c : cases) {
+        support::DocWeaveRecorder calls(true);
+        calls.onCall([](const RecordedCall &call) {
+            if (call.method == "RenderMigraDocument")
+                cbReportProgressControls(PROGRESSPANEL_GetPanel(), PROGRESS_CANCEL, UI_EVENT_COMMIT, nullptr, 0, 0);
+        });
+        SystemTestReportJob *job = MakeCertificateJob(SampleSystemTest(), c.logo);
+        std::snprintf(job->acFallbackLogoPath, sizeof job->acFallbackLogoPath, "%s", c.fallback.c_str());
+        PopupRecorder popups(UI_POPUP_SELECTED, target);
+        ASSERT_EQ(SYSTEMTESTREPORTPDF_GenerateReportThread(job), 0) << c.name;
+        EXPECT_EQ(calls.find("AddReportLogoJPG").at(0).text(0), c.logo) << c.name << ": the logo is tried";
+        EXPECT_EQ(calls.count("GenerateFile"), 0u) << c.name;
+        for (const support::RecordedPopup &p : popups.all()) {
+            EXPECT_EQ(p.kind, UI_POPUP_FILE_SELECT) << c.name << ": " << p.title << ": " << p.message;
+            EXPECT_EQ(p.message.find("written"), std::string::npos) << c.name << ": " << p.message;
+        }
+        EXPECT_EQ(popups.count(), 1u) << c.name << ": only the file dialog";
+        EXPECT_TRUE(folder.names().empty()) << c.name << ": no file, no temporary file";
+        EXPECT_EQ(PROGRESSPANEL_GetPanel(), 0) << c.name;
+        EXPECT_EQ(DOCWEAVE_InstanceCount(), 0) << c.name;
+    }
+}
+
 // From the menu with "use a custom logo" on and no file chosen.
 TEST_F(Certificate, TheMenuRoadWithoutAChosenCustomLogoUsesTheDefaultOne)
 {
