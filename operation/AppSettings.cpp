@@ -5,6 +5,7 @@
 #include "operation/AppMain.h"
 #include "operation/FolderKit.h"
 #include "operation/TextStrings.h"
+#include "operation/dialogs/SettingsPanelCallbacks.h"
 #include "platform/ui/UI.h"
 #include "platform/utility/Utility.h"
 
@@ -632,4 +633,6 @@ void APPSETTINGS_UpdateAutoLog(int surveyType)
 {
     if (surveyType == 1 || surveyType == 2)
         gAppSettings.uiOptions &= ~(uint32_t)APPSETTINGS_OPTION__TEST_AUTO_LOG;
+    // An open settings dialog must not show the option as it was.
+    SettingsPanel_FollowStoredOptions();
 }

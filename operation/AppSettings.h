@@ -179,7 +179,8 @@ int APPSETTINGS_GetGainValuesFromTable(const FMDGainTable *table, int memberDiam
                                        FMDGainTableEntry *out);
 // Path of the logo the reports use; "" when the custom logo's folder is unknown.
 const char *APPSETTINGS_GetReportLogoFilename(void);
-// A work-package survey (type 1 or 2) switches Test Auto Log off (not saved).
+// A work-package survey (type 1 or 2) switches Test Auto Log off (not saved);
+// an open settings dialog shows it.
 void APPSETTINGS_UpdateAutoLog(int surveyType);
 
 // appdata.dat codec, field by field, little-endian.

@@ -42,8 +42,12 @@ static const int kShownControls[] = {
 #define SHOWN_CONTROLS ((int)(sizeof kShownControls / sizeof kShownControls[0]))
 
 // Per shown control: its value when the dialog opened (as the control holds
-// it, within its limits).
+// it, within its limits). An option box that followed the stored options
+// counts as first shown with the value it followed.
 static int gaiShownAtOpen[SHOWN_CONTROLS];
+
+// The stored option bits the boxes last followed.
+static uint32_t guiOptionsFollowed;
 
 static int shownIndex(int control)
 {
@@ -149,8 +153,33 @@ void SettingsPanel_LoadPanel(void)
     ghSettingsPanel = panel;
     UI_DisplayPanel(panel);
     memcpy(&gWorking, &gAppSettings, sizeof(gWorking));
+    guiOptionsFollowed = gAppSettings.uiOptions & (uint32_t)OPTION_BITS;
     SettingsPanel_UpdatePanel();
     readShownValues(panel, gaiShownAtOpen);
+}
+
+void SettingsPanel_FollowStoredOptions(void)
+{
+    int panel = ghSettingsPanel;
+    if (panel <= 0)
+        return;
+    const struct {
+        int control;
+        uint32_t bit;
+    } options[] = {
+        {SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG},
+        {SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE},
+    };
+    uint32_t stored = gAppSettings.uiOptions & (uint32_t)OPTION_BITS;
+    for (const auto &o : options) {
+        if (!((stored ^ guiOptionsFollowed) & o.bit))
+            continue;
+        int on = (stored & o.bit) != 0;
+        gWorking.uiOptions = on ? gWorking.uiOptions | o.bit : gWorking.uiOptions & ~o.bit;
+        UI_SetCtrlValInt(panel, o.control, on);
+        gaiShownAtOpen[shownIndex(o.control)] = on;
+    }
+    guiOptionsFollowed = stored;
 }
 
 void SettingsPanel_Close(void)

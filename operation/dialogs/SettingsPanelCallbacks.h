@@ -11,8 +11,10 @@
 // of those only the ones whose control the operator changed since the
 // dialog opened (by hand or with Defaults: its value differs from the one
 // first shown), so what changed elsewhere meanwhile (gain table, member, the
-// port found by auto-detection, column widths, Test Auto Log switched off
-// by a work package) stays; then it saves the settings file. Defaults,
+// port found by auto-detection, column widths) stays; then it saves the
+// settings file. The Test Auto Log and Test Auto Save boxes follow the
+// stored options while the dialog is open (a work package switches Test
+// Auto Log off), so what a box shows on OK is what is stored. Defaults,
 // likewise, resets only the fields shown. At most one is open. Main thread
 // only.
 #ifndef ORVFMD_SETTINGSPANELCALLBACKS_H
@@ -30,6 +32,10 @@ void SettingsPanel_LoadPanel(void);
 // Every control from the working copy, the tooltips, the 0..70 limits and
 // what the mode allows.
 void SettingsPanel_UpdatePanel(void);
+
+// The stored options changed behind the dialog: a box whose option changed
+// shows it, and that value counts as first shown. Nothing while closed.
+void SettingsPanel_FollowStoredOptions(void);
 
 // Hides and discards the panel; nothing is stored.
 void SettingsPanel_Close(void);

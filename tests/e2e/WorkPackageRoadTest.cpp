@@ -288,7 +288,8 @@ TEST_F(WorkPackageRoad, FivePlannedPointsTestedInOrderSavedAndReopened)
 }
 
 // The settings dialog left open with Test Auto Log on while a work package
-// is imported: OK without touching the switch keeps Auto Log off, so the
+// is imported: the dialog shows the switch off from then on, OK without
+// touching it keeps Auto Log off, so the
 // next test is not logged into the plan by itself; the operator ticking it
 // afterwards switches it on, and the next test lands on the planned row.
 TEST_F(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
@@ -297,7 +298,7 @@ TEST_F(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
 
     auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
     auto settingsPanel = [] { return SettingsPanel_GetPanelHandle(); };
-    int shownInDialog = -1, afterImport = -1, afterOk = -1, afterTicked = -1;
+    int shownInDialog = -1, afterImport = -1, shownAfterImport = -1, afterOk = -1, afterTicked = -1;
     int firstLogged = -1, firstRowResult = -1, dialogsAtFirstEnd = -1;
 
     support::DialogScript road(kRoadTimeoutMs);
@@ -313,6 +314,7 @@ TEST_F(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
     support::ImportWorkPackage(road, plan, true);
     road.when([] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 5; }, [&] {
         afterImport = autoLog();
+        UI_GetCtrlValInt(settingsPanel(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownAfterImport);
         UI_SimulateClick(settingsPanel(), SETTINGSPANEL_BUTTON_OK); // untouched
         afterOk = autoLog();
         Later([] { UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONNECT_AUTODETECT); })();
@@ -341,6 +343,7 @@ TEST_F(WorkPackageRoad, TheSettingsDialogOpenOverAnImportLeavesAutoLogOff)
 
     EXPECT_EQ(shownInDialog, 1);
     EXPECT_EQ(afterImport, 0);
+    EXPECT_EQ(shownAfterImport, 0) << "the open dialog shows what is stored";
     EXPECT_EQ(afterOk, 0) << "OK left Auto Log as the import set it";
     EXPECT_EQ(firstLogged, 0) << "the first test was not logged by itself";
     EXPECT_EQ(firstRowResult, FMD_RESULT__NOT_RUN);

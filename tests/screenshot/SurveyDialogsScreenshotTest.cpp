@@ -158,8 +158,9 @@ TEST(SurveyDialogsScreenshot, ImportDetailsAndColumns)
 }
 
 // The settings dialog opened with Test Auto Log on, a work package imported
-// while it is open, OK pressed without touching the switch: Auto Log stays
-// off, so an FMD test against the simulator is not logged into the plan.
+// while it is open (the switch shows off from then on), OK pressed without
+// touching it: Auto Log stays off, so an FMD test against the simulator is
+// not logged into the plan.
 TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
 {
     const char *dir = getenv("ORVFMD_SCREENSHOT_DIR");
@@ -178,7 +179,7 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     Pictures pictures(dir);
     auto autoLog = [] { return (gAppSettings.uiOptions & APPSETTINGS_OPTION__TEST_AUTO_LOG) ? 1 : 0; };
     auto state = [] { return APPLOGIC_GetSystemState(); };
-    int afterOk = -1, shownAgain = -1, logged = -1, firstRow = -1;
+    int shownAfterImport = -1, afterOk = -1, shownAgain = -1, logged = -1, firstRow = -1;
     int settle = 0;
     auto settled = [&settle] { return ++settle % 10 == 0; }; // a few passes, so that all is painted
 
@@ -198,6 +199,7 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     road.when([&] { return WORKPACKAGEIMPORT_GetPanelHandle() <= 0 && SURVEYS_NumberOfTestResults() == 3 && settled(); },
               [&] {
                   pictures.take("Settings", "settings-still-open-after-import.png");
+                  UI_GetCtrlValInt(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_CHECK_AUTO_LOG, &shownAfterImport);
                   UI_SimulateClick(SettingsPanel_GetPanelHandle(), SETTINGSPANEL_BUTTON_OK); // untouched
                   afterOk = autoLog();
                   UI_SimulateMenuItem(MainMenuBar(), MENUBAR_CONFIG_SETTINGS);
@@ -230,6 +232,7 @@ TEST(SurveyDialogsScreenshot, SettingsOpenOverAWorkPackageImport)
     EXPECT_EQ(0, support::RunProgram());
     UI_SetPopupResponder(nullptr, nullptr);
     ASSERT_TRUE(road.finished()) << "stopped after " << road.stepsRun() << " steps";
+    EXPECT_EQ(shownAfterImport, 0);
     EXPECT_EQ(afterOk, 0);
     EXPECT_EQ(shownAgain, 0);
     EXPECT_EQ(logged, 0);

@@ -291,37 +291,74 @@ TEST_F(SettingsPanelTest, DefaultsThenOkResetsOnlyTheFieldsShown)
 }
 
 // Opening or importing a work package switches Test Auto Log off in the
-// live settings; a dialog open meanwhile takes back only what the operator
-// changed in it.
+// live settings; a dialog open meanwhile shows it off from then on, and
+// takes back only what the operator changed in it.
 TEST_F(SettingsPanelTest, OkStoresOnlyTheOptionsTheOperatorChanged)
 {
     const uint32_t LOG = APPSETTINGS_OPTION__TEST_AUTO_LOG, SAVE = APPSETTINGS_OPTION__TEST_AUTO_SAVE;
+    const int LOG_BOX = SETTINGSPANEL_CHECK_AUTO_LOG, SAVE_BOX = SETTINGSPANEL_CHECK_AUTO_SAVE;
     const struct {
         const char *name;
-        uint32_t atOpen;             // options bits 0 and 1 when the dialog opened
-        std::vector<int> clicked;    // by the operator
-        uint32_t stored;             // bits 0 and 1 after OK
+        uint32_t atOpen;          // options bits 0 and 1 when the dialog opened
+        std::vector<int> before;  // clicked by the operator before the import
+        std::vector<int> after;   // and after it
+        uint32_t shown;           // the boxes ticked right after the import
+        uint32_t stored;          // bits 0 and 1 after OK
     } cases[] = {
-        {"untouched", LOG, {}, 0},
-        {"Auto Save ticked", LOG, {SETTINGSPANEL_CHECK_AUTO_SAVE}, SAVE},
-        {"Auto Log unticked", LOG | SAVE, {SETTINGSPANEL_CHECK_AUTO_LOG}, SAVE},
-        {"Auto Log ticked", 0, {SETTINGSPANEL_CHECK_AUTO_LOG}, LOG},
-        {"Auto Log ticked twice", LOG, {SETTINGSPANEL_CHECK_AUTO_LOG, SETTINGSPANEL_CHECK_AUTO_LOG}, 0},
+        {"untouched", LOG, {}, {}, 0, 0},
+        {"Auto Save ticked", LOG, {}, {SAVE_BOX}, 0, SAVE},
+        {"Auto Log unticked", LOG | SAVE, {LOG_BOX}, {}, SAVE, SAVE},
+        {"Auto Log ticked", 0, {}, {LOG_BOX}, 0, LOG},
+        {"Auto Log ticked again after the import", LOG, {}, {LOG_BOX}, 0, LOG},
+        {"Auto Log unticked before the import, ticked after", LOG, {LOG_BOX}, {LOG_BOX}, 0, LOG},
+        {"Auto Log unticked and ticked before the import", LOG, {LOG_BOX, LOG_BOX}, {}, 0, 0},
+        {"Auto Log ticked twice after the import", LOG, {}, {LOG_BOX, LOG_BOX}, 0, 0},
     };
     for (int expert : {0, 1}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (expert ? ", expert mode" : ""));
             giFullModeSystem = (int16_t)expert;
             gAppSettings.uiOptions = c.atOpen | 0x100;
-            open();
+            int panel = open();
+            for (int control : c.before)
+                click(control);
             APPSETTINGS_UpdateAutoLog(1); // a work package imported meanwhile
-            for (int control : c.clicked)
+            EXPECT_EQ((c.shown & LOG) != 0, value(panel, LOG_BOX));
+            EXPECT_EQ((c.shown & SAVE) != 0, value(panel, SAVE_BOX));
+            for (int control : c.after)
                 click(control);
             click(SETTINGSPANEL_BUTTON_OK);
             EXPECT_EQ(0, SettingsPanel_GetPanelHandle());
             EXPECT_EQ(c.stored | 0x100u, gAppSettings.uiOptions);
         }
     }
+}
+
+// Either box follows its stored option, whichever way it changes, and the
+// followed value counts as first shown; the other box and the rest of the
+// dialog keep what the operator did.
+TEST_F(SettingsPanelTest, TheOptionBoxesFollowTheStoredOptionsWhileOpen)
+{
+    const uint32_t LOG = APPSETTINGS_OPTION__TEST_AUTO_LOG, SAVE = APPSETTINGS_OPTION__TEST_AUTO_SAVE;
+    giFullModeSystem = 1;
+    gAppSettings.uiOptions = LOG | 0x100;
+    int panel = open();
+    type(SETTINGSPANEL_NUMERIC_SETTING_B, "33");
+    click(SETTINGSPANEL_CHECK_AUTO_LOG); // unticked by the operator
+    gAppSettings.uiOptions = LOG | SAVE | 0x100; // changed behind the dialog
+    SettingsPanel_FollowStoredOptions();
+    EXPECT_EQ(0, value(panel, SETTINGSPANEL_CHECK_AUTO_LOG)) << "the stored Auto Log did not change";
+    EXPECT_EQ(1, value(panel, SETTINGSPANEL_CHECK_AUTO_SAVE));
+    EXPECT_EQ(33, value(panel, SETTINGSPANEL_NUMERIC_SETTING_B));
+    EXPECT_EQ(LOG | SAVE | 0x100u, SettingsPanel_GetWorkingCopy()->uiOptions & (LOG | SAVE | 0x100u)) << "only bits that changed follow";
+    gAppSettings.uiOptions = LOG | 0x100; // and back
+    SettingsPanel_FollowStoredOptions();
+    EXPECT_EQ(0, value(panel, SETTINGSPANEL_CHECK_AUTO_SAVE));
+    click(SETTINGSPANEL_BUTTON_OK);
+    EXPECT_EQ(0x100u, gAppSettings.uiOptions) << "Auto Log as unticked, Auto Save as stored";
+    EXPECT_EQ(33, gAppSettings.iFMDModeSettingB);
+    SettingsPanel_FollowStoredOptions(); // closed: nothing to follow
+    EXPECT_EQ(0, SettingsPanel_GetPanelHandle());
 }
 
 TEST_F(SettingsPanelTest, OkLeavesEveryShownFieldTheOperatorLeftAlone)
