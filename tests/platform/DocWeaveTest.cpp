@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,17 @@ TEST_F(DocWeave, ACertificateWithItsDetailsAndGroupsAsWritten)
     EXPECT_LT(group, first) << "the group's heading leads its graphs";
     EXPECT_EQ(text.find("A-Scan Group 1"), std::string::npos) << "the certificate's own A-scan has no group heading";
     EXPECT_EQ(text.find("A-Scan Group 3"), std::string::npos) << "an empty group is not shown";
+    // One "A-Scan" section heading above the certificate's own graph and the group alike: the line
+    // that reads "A-Scan" alone, not the group headings nor the graph titles.
+    std::istringstream lines(text);
+    std::string line;
+    int sections = 0;
+    while (std::getline(lines, line)) {
+        size_t from = line.find_first_not_of(" \t\f"), to = line.find_last_not_of(" \t\f\r");
+        if (from != std::string::npos && line.substr(from, to - from + 1) == "A-Scan")
+            sections++;
+    }
+    EXPECT_EQ(sections, 1) << "the A-Scan section heading, once\n" << text;
     // Three graphs of 80 mm do not fit one page: the page they go on to opens with the heading again.
     int pages = reporttest::PdfPages(file);
     ASSERT_GE(pages, 3);

@@ -1,12 +1,16 @@
 // The bridge to the PDF writer: loading, instances, the out arguments every
 // call fills, and the stand-in that tests put in the writer's place.
 #include "DocWeaveRecorder.h"
+#include "support/ReportSamples.h"
 
 #include "platform/docweave/DocWeave.h"
 #include "reports/PDFDocWeave.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 using support::DocWeaveRecorder;
@@ -174,4 +178,63 @@ TEST(PDFDocWeave, TheCertificatesDetailsAndGroupCallsReachTheWriter)
     EXPECT_EQ(DocWeave_SystemTestCertificate_CreateNewAScanGroup(h, &rv, &ex), 0);
     EXPECT_EQ(rv, 0);
     EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+}
+
+// Each of the ten details given through the bridge is printed in its own
+// row: on the certificate as written, every text on the line of its row's
+// label, the rows in their order.
+TEST(PDFDocWeave, EachOfTheTenCertificateDetailsLandsInItsOwnRow)
+{
+    ASSERT_EQ(Initialize_DocWeave(), 0);
+    reporttest::TempFolder folder;
+    const std::string file = folder.file("details.pdf");
+    const char *const labels[] = {"Program Version", "Serial Number", "Unit Versions", "Date and Time", "Test Pot",
+                                  "Result",          "Remarks",       "Signal",        "Noise",         "Ringdown"};
+    const char *const texts[] = {"v7.6.5",   "SN918273", "MV0042 FV0137", "17-Nov-2031 06:45", "411 mm",
+                                 "Not Run",  "On deck",  "61% (Ok)",      "12% (Fail)",        "2.34us (Ok)"};
+    DocWeaveHandle h = 0;
+    ASSERT_EQ(DocWeave_SystemTestCertificate__Create(&h, nullptr), 0);
+    int32_t rv = 0;
+    DocWeaveException ex = 0;
+    ASSERT_EQ(DocWeave_SystemTestCertificate_CreateDocument(h, "System Test Report", "old1", "old2", "old3", "old4",
+                                                            "old5", "old6", "", "old8", "old9", "old10", &rv, &ex),
+              0);
+    int document = 0;
+    ASSERT_EQ(DocWeave_SystemTestCertificate_AddSystemTestDetails(h, &document, texts[0], texts[1], texts[2], texts[3],
+                                                                  texts[4], texts[5], texts[6], texts[7], texts[8],
+                                                                  texts[9], &rv, &ex),
+              0);
+    ASSERT_EQ(DocWeave_SystemTestCertificate_RenderMigraDocument(h, &rv, &ex), 0);
+    std::vector<int32_t> samples(640, 40);
+    ASSERT_EQ(DocWeave_SystemTestCertificate_AddAScanGraph(h, "System Test A-Scan", 400.0, 411.0, 0, samples.data(),
+                                                           640, &rv, &ex),
+              0);
+    ASSERT_EQ(DocWeave_SystemTestCertificate_GenerateFile(h, file.c_str(), 1, &rv, &ex), 0);
+    EXPECT_EQ(DocWeave_ReleaseInstance(&h), 0);
+
+    // The rows of the details section: the lines between its heading and the A-Scan section's,
+    // each a label and what follows it.
+    const std::string text = reporttest::PdfText(file);
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool inDetails = false;
+    while (std::getline(lines, line)) {
+        size_t from = line.find_first_not_of(" \t\f"), to = line.find_last_not_of(" \t\f\r");
+        std::string trimmed = from == std::string::npos ? "" : line.substr(from, to - from + 1);
+        if (trimmed == "System Test Details") {
+            inDetails = true;
+        } else if (trimmed == "A-Scan") {
+            break;
+        } else if (inDetails && !trimmed.empty()) {
+            size_t gap = trimmed.find("  "); // the label column ends in a run of spaces
+            std::string value = gap == std::string::npos ? "" : trimmed.substr(trimmed.find_first_not_of(' ', gap));
+            rows.emplace_back(trimmed.substr(0, gap), value);
+        }
+    }
+    ASSERT_EQ(rows.size(), 10u) << text;
+    for (size_t i = 0; i < 10; i++) {
+        EXPECT_EQ(rows[i].first, labels[i]) << "row " << i + 1 << "\n" << text;
+        EXPECT_EQ(rows[i].second, texts[i]) << labels[i] << "\n" << text;
+    }
 }

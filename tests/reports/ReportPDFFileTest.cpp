@@ -342,6 +342,42 @@ TEST_F(ReportPDFFile, AGroupThatContinuesOnANewPageRepeatsItsHeading)
     EXPECT_GT(continued, 0) << "30 tests of up to three graphs run groups over page breaks";
 }
 
+// A group's heading stays with its first graph: no page ends with a heading
+// whose graph went on to the next page. A graph reads back as its title
+// ("Test n; Gain ...") followed by its distance axis label, "Distance (mm)".
+TEST_F(ReportPDFFile, NoPageEndsWithAGroupHeadingWithoutItsGraph)
+{
+    ASSERT_EQ(write(Mixed(30)), 0);
+    // "Test n | Location: ... | ID: ...", continued or not.
+    const std::regex heading("^\\s*Test \\d+\\s+\\|\\s+Location: .*\\|\\s+ID: \\S");
+    const std::regex title("^\\s*Test \\d+; Gain \\d+ dB");
+    const std::regex axis("^\\s*Distance \\((mm|in)\\)\\s*$");
+    int pages = PdfPages(target);
+    ASSERT_GT(pages, 10);
+    int headings = 0;
+    for (int page = 1; page <= pages; page++) {
+        std::istringstream lines(PdfText(target, page));
+        std::string line, open; // the heading still waiting for its graph
+        bool titled = false;    // its graph's title seen, its axis not yet
+        while (std::getline(lines, line)) {
+            if (std::regex_search(line, heading)) {
+                EXPECT_EQ(open, "") << "page " << page << ": a heading without a graph before the next one";
+                open = line;
+                titled = false;
+                headings++;
+            } else if (!open.empty() && std::regex_search(line, title)) {
+                titled = true;
+            } else if (titled && std::regex_search(line, axis)) {
+                open.clear();
+                titled = false;
+            }
+        }
+        EXPECT_EQ(open, "") << "page " << page << " of " << pages
+                            << " ends with a group heading, its graph on the next page";
+    }
+    EXPECT_GT(headings, 20) << "the headings were read back";
+}
+
 // Every test that was run has its group, headed with its number, Location
 // and ID; a flooded test's graphs mark the flooded position, a dry test's do not.
 TEST_F(ReportPDFFile, TheAScanPagesHeadEveryTestedTestAndMarkTheFloodedPosition)
