@@ -41,6 +41,15 @@ static const int kShownControls[] = {
 };
 #define SHOWN_CONTROLS ((int)(sizeof kShownControls / sizeof kShownControls[0]))
 
+// The two option boxes and the bits of the options word they show.
+static const struct {
+    int control;
+    uint32_t bit;
+} kOptionBoxes[] = {
+    {SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG},
+    {SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE},
+};
+
 // Per shown control: its value when the dialog opened (as the control holds
 // it, within its limits). An option box that followed the stored options
 // counts as first shown with the value it followed.
@@ -163,15 +172,8 @@ void SettingsPanel_FollowStoredOptions(void)
     int panel = ghSettingsPanel;
     if (panel <= 0)
         return;
-    const struct {
-        int control;
-        uint32_t bit;
-    } options[] = {
-        {SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG},
-        {SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE},
-    };
     uint32_t stored = gAppSettings.uiOptions & (uint32_t)OPTION_BITS;
-    for (const auto &o : options) {
+    for (const auto &o : kOptionBoxes) {
         if (!((stored ^ guiOptionsFollowed) & o.bit))
             continue;
         int on = (stored & o.bit) != 0;
@@ -235,14 +237,7 @@ static void accept(int panel)
     int repeatCount = 0;
     if (expert && readChanged(panel, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, &repeatCount))
         setField(&gAppSettings, SETTINGSPANEL_NUMERIC_REPEAT_COUNT, repeatCount);
-    const struct {
-        int control;
-        uint32_t bit;
-    } options[] = {
-        {SETTINGSPANEL_CHECK_AUTO_LOG, APPSETTINGS_OPTION__TEST_AUTO_LOG},
-        {SETTINGSPANEL_CHECK_AUTO_SAVE, APPSETTINGS_OPTION__TEST_AUTO_SAVE},
-    };
-    for (const auto &o : options) {
+    for (const auto &o : kOptionBoxes) {
         int value = 0;
         if (readChanged(panel, o.control, &value))
             setOption(&gAppSettings, o.bit, value);
