@@ -242,9 +242,12 @@ int CONNECTION_TXQueue_ReadMessage(uint8_t **frame, uint16_t *length, uint16_t *
 }
 
 // The awaited command leaves the queue: its reply came or it was given up.
+// Only it: the main thread may queue the next one as soon as the slot frees.
 static void dropAwaitedCommand(int queue)
 {
-    freeTxItems(queue);
+    TxQueueItem item;
+    if (TSQ_Read(queue, &item, 1, 0, TSQ_READ_REMOVE) == 1)
+        free(item.pucFrame);
     sTxState = TX_STATE__IDLE;
     sLastCommand = 0;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,4 +245,46 @@ TEST_F(TxTracking, AReplyThatCouldNotBeQueuedIsNotTakenAsTheReply)
     for (int i = 0; i < 4; i++)
         receive(STATUS);
     EXPECT_EQ(sendOpportunity(), SET_MODE_FMD) << "still resent";
+}
+
+// The main thread queues the next command the moment the slot frees (the
+// operator's Start, a test's retry loop), while the serial I/O thread drops
+// the command it awaited. Only that command may go: the next one, already
+// accepted, must still go out.
+TEST_F(TxTracking, ACommandQueuedAsTheAwaitedOneIsDroppedStillGoesOut)
+{
+    const struct {
+        const char *name;
+        uint16_t ends; // the frame that ends the awaited command
+        int statuses;  // received before it
+    } cases[] = {{"its reply", FMD_RESULTS, 0}, {"given up", STATUS, 11}};
+    const int kRounds = 2000;
+    for (const auto &c : cases) {
+        int lost = 0;
+        for (int round = 0; round < kRounds; round++) {
+            ASSERT_EQ(CONNECTION_TXQueue_WriteMessage(heapFrame(SET_MODE_FMD, 58), 58, 1), 0);
+            ASSERT_EQ(sendOpportunity(), SET_MODE_FMD);
+            for (int i = 0; i < c.statuses; i++) {
+                receive(STATUS);
+                sendOpportunity(); // the resends
+            }
+            std::atomic<bool> trying{false};
+            std::thread next([&] {
+                uint8_t *frame = heapFrame(GET_PARAMS_FMD, 13);
+                trying = true;
+                while (CONNECTION_TXQueue_WriteMessage(frame, 13, 0) != 0) {
+                }
+            });
+            while (!trying) {
+            }
+            receive(c.ends);
+            next.join();
+            if (sendOpportunity() != GET_PARAMS_FMD)
+                lost++;
+            ASSERT_EQ(sendOpportunity(), 0);
+            receive(STATUS);
+            ASSERT_EQ(CONNECTION_TXQueue_GetTrackingState(), TX_STATE__IDLE);
+        }
+        EXPECT_EQ(lost, 0) << c.name << ": of " << kRounds << " commands accepted as the slot freed";
+    }
 }
