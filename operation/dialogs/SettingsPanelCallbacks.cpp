@@ -55,9 +55,6 @@ static const struct {
 // counts as first shown with the value it followed.
 static int gaiShownAtOpen[SHOWN_CONTROLS];
 
-// The stored option bits the boxes last followed.
-static uint32_t guiOptionsFollowed;
-
 static int shownIndex(int control)
 {
     for (int i = 0; i < SHOWN_CONTROLS; i++)
@@ -162,26 +159,34 @@ void SettingsPanel_LoadPanel(void)
     ghSettingsPanel = panel;
     UI_DisplayPanel(panel);
     memcpy(&gWorking, &gAppSettings, sizeof(gWorking));
-    guiOptionsFollowed = gAppSettings.uiOptions & (uint32_t)OPTION_BITS;
     SettingsPanel_UpdatePanel();
     readShownValues(panel, gaiShownAtOpen);
 }
 
+static void setOption(AppSettingsRecord *r, uint32_t bit, int value)
+{
+    if (value & 1)
+        r->uiOptions |= bit;
+    else
+        r->uiOptions &= ~bit;
+}
+
+// A box's first shown value is the stored option it last showed, so an
+// option that differs from it changed behind the dialog.
 void SettingsPanel_FollowStoredOptions(void)
 {
     int panel = ghSettingsPanel;
     if (panel <= 0)
         return;
-    uint32_t stored = gAppSettings.uiOptions & (uint32_t)OPTION_BITS;
     for (const auto &o : kOptionBoxes) {
-        if (!((stored ^ guiOptionsFollowed) & o.bit))
+        int on = (gAppSettings.uiOptions & o.bit) != 0;
+        int *first = &gaiShownAtOpen[shownIndex(o.control)];
+        if (on == *first)
             continue;
-        int on = (stored & o.bit) != 0;
-        gWorking.uiOptions = on ? gWorking.uiOptions | o.bit : gWorking.uiOptions & ~o.bit;
+        setOption(&gWorking, o.bit, on);
         UI_SetCtrlValInt(panel, o.control, on);
-        gaiShownAtOpen[shownIndex(o.control)] = on;
+        *first = on;
     }
-    guiOptionsFollowed = stored;
 }
 
 void SettingsPanel_Close(void)
@@ -213,14 +218,6 @@ static bool readChanged(int panel, int control, int *value)
     if (index < 0 || UI_GetCtrlValInt(panel, control, value) != UI_OK)
         return false;
     return *value != gaiShownAtOpen[index];
-}
-
-static void setOption(AppSettingsRecord *r, uint32_t bit, int value)
-{
-    if (value & 1)
-        r->uiOptions |= bit;
-    else
-        r->uiOptions &= ~bit;
 }
 
 // Only what the operator changed goes back: the live record may have moved

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,15 +292,8 @@ TEST_F(DocWeave, ACertificateWithItsDetailsAndGroupsAsWritten)
     EXPECT_EQ(text.find("A-Scan Group 3"), std::string::npos) << "an empty group is not shown";
     // One "A-Scan" section heading above the certificate's own graph and the group alike: the line
     // that reads "A-Scan" alone, not the group headings nor the graph titles.
-    std::istringstream lines(text);
-    std::string line;
-    int sections = 0;
-    while (std::getline(lines, line)) {
-        size_t from = line.find_first_not_of(" \t\f"), to = line.find_last_not_of(" \t\f\r");
-        if (from != std::string::npos && line.substr(from, to - from + 1) == "A-Scan")
-            sections++;
-    }
-    EXPECT_EQ(sections, 1) << "the A-Scan section heading, once\n" << text;
+    std::vector<std::string> lines = reporttest::PdfTextLines(file);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "A-Scan"), 1) << "the A-Scan section heading, once\n" << text;
     // Three graphs of 80 mm do not fit one page: the page they go on to opens with the heading again.
     int pages = reporttest::PdfPages(file);
     ASSERT_GE(pages, 3);

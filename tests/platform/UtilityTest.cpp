@@ -1,4 +1,5 @@
 #include "platform/utility/Utility.h"
+#include "support/SimRoad.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <gtest/gtest.h>
@@ -299,18 +299,6 @@ TEST(UtilityTest, DebugTraceFormatsAndReachesTheSink)
 }
 
 namespace {
-// Waits for pred, at most seconds; whether it came true.
-bool waitUntil(const std::function<bool()> &pred, double seconds = 20.0)
-{
-    double end = UTIL_Timer() + seconds;
-    while (!pred()) {
-        if (UTIL_Timer() > end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // Holds the thread that traces "hold" inside the sink until released; any
 // other text passes.
 struct HeldSink {
@@ -360,7 +348,7 @@ TEST(UtilityTest, ReplacingTheSinkWaitsForItsHeldCallWhileOtherThreadsTrace)
     HeldSink first;
     UTIL_SetDebugTraceSink(HeldSink::sink, &first);
     std::thread holder([] { UTIL_DebugPrintf("hold"); });
-    ASSERT_TRUE(waitUntil([&] { return first.isHeld(); }));
+    ASSERT_TRUE(support::WaitForMain([&] { return first.isHeld(); }, 20000));
 
     std::atomic<int> second{0};
     std::atomic<bool> replaced{false};
@@ -377,7 +365,7 @@ TEST(UtilityTest, ReplacingTheSinkWaitsForItsHeldCallWhileOtherThreadsTrace)
         while (!stop)
             UTIL_DebugPrintf("other");
     });
-    bool reached = waitUntil([&] { return second.load() > 0; });
+    bool reached = support::WaitForMain([&] { return second.load() > 0; }, 20000);
     EXPECT_TRUE(reached) << "a trace on another thread waited for the held call";
     EXPECT_FALSE(replaced) << "the replacement returned while the old sink's call was held";
 
@@ -416,7 +404,8 @@ TEST(UtilityTest, NoTraceReachesASinkAfterItsReplacementReturned)
             while (!stop)
                 UTIL_DebugPrintf("thread %d\n", t);
         });
-    ASSERT_TRUE(waitUntil([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; }));
+    ASSERT_TRUE(
+        support::WaitForMain([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; }, 20000));
     for (int i = 1; i < kSinks; i++) {
         UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
         sinks[i - 1].replaced = true;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,13 +214,9 @@ TEST(PDFDocWeave, EachOfTheTenCertificateDetailsLandsInItsOwnRow)
     // The rows of the details section: the lines between its heading and the A-Scan section's,
     // each a label and what follows it.
     const std::string text = reporttest::PdfText(file);
-    std::istringstream lines(text);
-    std::string line;
     std::vector<std::pair<std::string, std::string>> rows;
     bool inDetails = false;
-    while (std::getline(lines, line)) {
-        size_t from = line.find_first_not_of(" \t\f"), to = line.find_last_not_of(" \t\f\r");
-        std::string trimmed = from == std::string::npos ? "" : line.substr(from, to - from + 1);
+    for (const std::string &trimmed : reporttest::PdfTextLines(file)) {
         if (trimmed == "System Test Details") {
             inDetails = true;
         } else if (trimmed == "A-Scan") {

@@ -356,10 +356,9 @@ TEST_F(ReportPDFFile, NoPageEndsWithAGroupHeadingWithoutItsGraph)
     ASSERT_GT(pages, 10);
     int headings = 0;
     for (int page = 1; page <= pages; page++) {
-        std::istringstream lines(PdfText(target, page));
-        std::string line, open; // the heading still waiting for its graph
-        bool titled = false;    // its graph's title seen, its axis not yet
-        while (std::getline(lines, line)) {
+        std::string open;    // the heading still waiting for its graph
+        bool titled = false; // its graph's title seen, its axis not yet
+        for (const std::string &line : PdfTextLines(target, page)) {
             if (std::regex_search(line, heading)) {
                 EXPECT_EQ(open, "") << "page " << page << ": a heading without a graph before the next one";
                 open = line;

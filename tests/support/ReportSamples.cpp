@@ -215,6 +215,18 @@ std::string PdfText(const std::string &path, int page)
     return Run("pdftotext -layout" + pages + " " + Quote(path) + " - 2>/dev/null");
 }
 
+std::vector<std::string> PdfTextLines(const std::string &path, int page)
+{
+    std::istringstream text(PdfText(path, page));
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(text, line)) {
+        size_t from = line.find_first_not_of(" \t\f"), to = line.find_last_not_of(" \t\f\r");
+        lines.push_back(from == std::string::npos ? "" : line.substr(from, to - from + 1));
+    }
+    return lines;
+}
+
 int PdfPages(const std::string &path)
 {
     std::string info = Run("pdfinfo " + Quote(path) + " 2>/dev/null");

@@ -70,6 +70,8 @@ std::string Run(const std::string &commandLine, int *status = nullptr);
 std::string Quote(const std::string &path);
 // pdftotext of the whole file (or of one page), in layout order.
 std::string PdfText(const std::string &path, int page = 0);
+// Its lines, each without the spaces around it.
+std::vector<std::string> PdfTextLines(const std::string &path, int page = 0);
 // pdfinfo's "Pages:" and "Page size:" lines.
 int PdfPages(const std::string &path);
 // pdffonts: the number of fonts, and in *notEmbedded those not embedded.
