@@ -187,6 +187,11 @@ void ShutdownApp(void)
     // A start that failed has no settings of its own to keep.
     if (sUp.running)
         APPSETTINGS_SaveApplicationSettings();
+    // Every window the program loaded goes with it (its tool windows with
+    // the main window).
+    if (ghStatusPanel > 0)
+        UI_DiscardPanel(ghStatusPanel);
+    ghStatusPanel = 0;
     if (ghMainPanel > 0)
         UI_DiscardPanel(ghMainPanel);
     ghMainPanel = 0;

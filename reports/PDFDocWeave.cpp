@@ -57,11 +57,12 @@ static int Invoke(const char *typeName, const char *method, DocWeaveHandle insta
     if (returnValue)
         *returnValue = 0;
     int status = PDFDOCWEAVE_PASS_ON;
-    HookCall hook;
-    if (HOOKSLOT_Enter(standInSlot(), &hook)) {
-        DocWeaveCall call = {typeName, method, instance, (int)args.size(), args.begin()};
-        status = reinterpret_cast<DocWeaveStandInPtr>(hook.function)(&call, hook.data);
-        HOOKSLOT_Leave(standInSlot(), &hook);
+    {
+        HookSlotCall standIn(standInSlot());
+        if (standIn) {
+            DocWeaveCall call = {typeName, method, instance, (int)args.size(), args.begin()};
+            status = standIn.function<DocWeaveStandInPtr>()(&call, standIn.data());
+        }
     }
     if (status == PDFDOCWEAVE_PASS_ON)
         status = real();

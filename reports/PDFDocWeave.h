@@ -151,7 +151,8 @@ struct DocWeaveCall {
 typedef int (*DocWeaveStandInPtr)(const DocWeaveCall *call, void *standInData);
 
 // Sets (null: removes) the stand-in. Set it before a job starts; it returns
-// only when the stand-in it replaced runs on no other thread.
+// only when the stand-in it replaced runs on no other thread (made inside a
+// hook call, see platform/threads/HookSlot.h).
 void PDFDOCWEAVE_SetStandIn(DocWeaveStandInPtr standIn, void *standInData);
 
 #endif

@@ -54,12 +54,16 @@ struct OpenJob {
     char acPath[SURVEY_PATH_LEN];
 };
 
-// Report jobs read the open survey from their threads, so the pointer is
-// swapped atomically; replaced records are kept, never freed, because a
-// report job may still hold one (their lists are given back at once, and a
-// list handle is never reused, so a late read just finds nothing).
+// Jobs work on copies taken on the main thread, so only the main thread
+// reads the open survey's record. A row action or a details or file dialog
+// reads it, processes events while its dialog is up (which may replace the
+// survey) and then compares or writes the record it read: a replaced record
+// is kept while such a dialog is up (SurveyHold) and freed once none is.
+// Its list is given back at once, and a list handle is never reused, so a
+// late read of it just finds nothing.
 static std::atomic<SurveyRecord *> gpOpenSurvey{nullptr};
 static std::vector<SurveyRecord *> gRetiredSurveys;
+static int giSurveyHolds;
 
 static char gacOpenFilePath[SURVEY_PATH_LEN];
 static int giInsertCursor;
@@ -249,13 +253,37 @@ static SurveyRecord *NewSurvey(const SurveyRecord *header)
     return s;
 }
 
+static void FreeRetiredSurveys(void)
+{
+    if (giSurveyHolds > 0)
+        return;
+    for (SurveyRecord *s : gRetiredSurveys)
+        delete s;
+    gRetiredSurveys.clear();
+}
+
+// Held by a function that keeps the record it read across a dialog.
+struct SurveyHold {
+    SurveyHold() { giSurveyHolds++; }
+    ~SurveyHold()
+    {
+        giSurveyHolds--;
+        FreeRetiredSurveys();
+    }
+    SurveyHold(const SurveyHold &) = delete;
+    SurveyHold &operator=(const SurveyHold &) = delete;
+};
+
 static void RetireOpenSurvey(void)
 {
     SurveyRecord *old = gpOpenSurvey.exchange(nullptr);
     if (!old)
         return;
     LIST_Dispose(old->hTestList);
-    gRetiredSurveys.push_back(old);
+    if (giSurveyHolds > 0)
+        gRetiredSurveys.push_back(old);
+    else
+        delete old;
 }
 
 // s becomes the open survey: cursor 0, info line rewritten.
@@ -728,6 +756,7 @@ int SURVEYS_ViewTestResults(int row)
 
 int SURVEYS_EditTestSetup(int row)
 {
+    SurveyHold hold;
     FMDTestRecord r;
     SurveyRecord *s = nullptr;
     int taken = TakeRow(row, &r, &s, FMD_ERR__RECORD_SIZE);
@@ -762,6 +791,7 @@ int SURVEYS_EditTestSetup(int row)
 
 int SURVEYS_EditTestResults(int row)
 {
+    SurveyHold hold;
     FMDTestRecord r;
     SurveyRecord *s = nullptr;
     int taken = TakeRow(row, &r, &s, FMD_ERR__RECORD_SIZE);
@@ -781,6 +811,7 @@ int SURVEYS_EditTestResults(int row)
 
 int SURVEYS_InsertBlankTest(int row)
 {
+    SurveyHold hold;
     SurveyRecord *s = gpOpenSurvey.load();
     if (!s || row <= 0 || row > LIST_NumItems(s->hTestList))
         return FMD_ERR__LIST_EMPTY;
@@ -808,6 +839,7 @@ int SURVEYS_InsertBlankTest(int row)
 
 int SURVEYS_ClearTestResults(int row)
 {
+    SurveyHold hold;
     FMDTestRecord r;
     SurveyRecord *s = ReadRow(row, &r);
     if (!s || row <= 0 || row > LIST_NumItems(s->hTestList))
@@ -829,6 +861,7 @@ int SURVEYS_ClearTestResults(int row)
 
 int SURVEYS_DeleteTestResults(int row)
 {
+    SurveyHold hold;
     FMDTestRecord r;
     SurveyRecord *s = nullptr;
     int taken = TakeRow(row, &r, &s, FMD_ERR__LIST_EMPTY);
@@ -1503,6 +1536,7 @@ int SURVEYS_Open(const char *path)
 // File > Save, giving the save's code (1 when no file was chosen).
 static int SaveFromMenu(void)
 {
+    SurveyHold hold;
     if (giBusy != SURVEY_IDLE)
         return FMD_ERR__CANCELLED;
     SurveyRecord *s = gpOpenSurvey.load();
@@ -1594,6 +1628,7 @@ int SURVEYS_FromMenu_Save(void)
 
 int SURVEYS_FromMenu_SaveAs(void)
 {
+    SurveyHold hold;
     SurveyRecord *s = gpOpenSurvey.load();
     if (giBusy != SURVEY_IDLE || !s)
         return 0;
@@ -1608,6 +1643,7 @@ int SURVEYS_FromMenu_SaveAs(void)
 
 int SURVEYS_FromMenu_EditDetails(void)
 {
+    SurveyHold hold;
     SurveyRecord *s = gpOpenSurvey.load();
     if (giBusy == SURVEY_OPENING)
         return 0; // the survey on show is about to be replaced

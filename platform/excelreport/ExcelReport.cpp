@@ -544,11 +544,10 @@ int EXCELRPT_SetCellValue(int worksheet, const char *cellRef, const char *text)
         }
         cell->text = offset;
     }
-    HookCall call;
-    if (HOOKSLOT_Enter(observerSlot(), &call)) {
-        reinterpret_cast<ExcelRptCellObserverPtr>(call.function)(worksheet, cellRef, text, call.data);
-        HOOKSLOT_Leave(observerSlot(), &call);
-    }
+    // Outside the lock: an observer may call the layer.
+    HookSlotCall observer(observerSlot());
+    if (observer)
+        observer.function<ExcelRptCellObserverPtr>()(worksheet, cellRef, text, observer.data());
     return EXCELRPT_OK;
 }
 

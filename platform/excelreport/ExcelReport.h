@@ -126,8 +126,9 @@ enum ExcelRptCall {
 void EXCELRPT_SetFault(int call, int skip, int count, int code);
 
 // Called after each EXCELRPT_SetCellValue that stored its text, on the
-// caller's thread, outside the layer's lock. Null removes it. Setting returns
-// only when the observer it replaced runs on no other thread.
+// caller's thread, outside the layer's lock (it may call the layer). Null
+// removes it. Setting returns only when the observer it replaced runs on no
+// other thread (made inside a hook call, see platform/threads/HookSlot.h).
 typedef void (*ExcelRptCellObserverPtr)(int worksheet, const char *cellRef, const char *text, void *data);
 void EXCELRPT_SetCellObserver(ExcelRptCellObserverPtr observer, void *data);
 

@@ -206,6 +206,11 @@ void deleteWhenIdle(QObject *object)
         gGarbage.push_back(object);
 }
 
+bool layerIdle()
+{
+    return gDispatchDepth == 0 && gProcessDepth == 0;
+}
+
 void collectGarbage()
 {
     if (gDispatchDepth != 0 || gGarbage.empty())
@@ -252,7 +257,7 @@ int UI_ProcessSystemEvents(void)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return UI_OK;
     }
-    bool outermost = gProcessDepth == 0 && gDispatchDepth == 0;
+    bool outermost = layerIdle();
     if (outermost)
         collectGarbage();
     gProcessDepth++;

@@ -65,6 +65,8 @@ public:
 };
 void deleteWhenIdle(QObject *object);
 void collectGarbage();
+// No callback, modal loop or event pass of the layer is running.
+bool layerIdle();
 
 // ---------------------------------------------------------------- registry
 struct CtrlMenuItem {

@@ -383,6 +383,10 @@ static int discardPanel(int handle)
         window->hide();
         window->setWindowModality(Qt::NonModal);
         deleteWhenIdle(window);
+        // Discarded from the top (the program on its way out): nothing of the
+        // window can be on the stack, and no later pass of events may come.
+        if (layerIdle())
+            collectGarbage();
     }
     return UI_OK;
 }

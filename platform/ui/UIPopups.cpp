@@ -28,20 +28,12 @@ static HookSlot *responderSlot()
 // The responder of one popup, counted as running until the popup returns.
 class ResponderCall {
 public:
-    ResponderCall() : mSet(HOOKSLOT_Enter(responderSlot(), &mCall) != 0) {}
-    ~ResponderCall()
-    {
-        if (mSet)
-            HOOKSLOT_Leave(responderSlot(), &mCall);
-    }
-    ResponderCall(const ResponderCall &) = delete;
-    ResponderCall &operator=(const ResponderCall &) = delete;
-    explicit operator bool() const { return mSet; }
+    ResponderCall() : mCall(responderSlot()) {}
+    explicit operator bool() const { return (bool)mCall; }
     int ask(UIPopupRequest &request, char *textOut, size_t textOutSize);
 
 private:
-    HookCall mCall = {};
-    bool mSet;
+    HookSlotCall mCall;
 };
 
 static QWidget *dialogParent()
@@ -58,7 +50,7 @@ int ResponderCall::ask(UIPopupRequest &request, char *textOut, size_t textOutSiz
     char *out = textOut ? textOut : scratch;
     size_t outSize = textOut ? textOutSize : sizeof(scratch);
     DispatchGuard guard;
-    return reinterpret_cast<UIPopupResponderPtr>(mCall.function)(&request, out, outSize, mCall.data);
+    return mCall.function<UIPopupResponderPtr>()(&request, out, outSize, mCall.data());
 }
 
 static int messagePopup(const std::string &title, const std::string &message)

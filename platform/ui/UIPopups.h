@@ -92,7 +92,8 @@ typedef int (*UIPopupResponderPtr)(const struct UIPopupRequest *request, char *t
                                    void *responderData);
 
 // Sets (null: removes) the responder. Any thread; it returns only when the
-// responder it replaced is answering no popup on another thread.
+// responder it replaced is answering no popup on another thread (made
+// inside a hook call, see platform/threads/HookSlot.h).
 void UI_SetPopupResponder(UIPopupResponderPtr responder, void *responderData);
 
 #endif

@@ -553,10 +553,10 @@ int UTIL_DebugPrintf(const char *format, ...)
         va_end(args);
         text = big.data();
     }
-    HookCall call;
-    if (HOOKSLOT_Enter(sinkSlot(), &call)) {
-        reinterpret_cast<UtilDebugSinkPtr>(call.function)(text, call.data);
-        HOOKSLOT_Leave(sinkSlot(), &call);
+    {
+        HookSlotCall sink(sinkSlot());
+        if (sink)
+            sink.function<UtilDebugSinkPtr>()(text, sink.data());
     }
 #ifdef _WIN32
     OutputDebugStringA(text);

@@ -127,7 +127,9 @@ typedef void (*UtilDebugSinkPtr)(const char *text, void *sinkData);
 // Any thread may trace while the sink is replaced: this returns only when no
 // call of the sink it replaced runs on another thread, and none starts
 // after, so the old sink's data may go at once. Calls of a sink run side by
-// side; a sink may replace itself.
+// side; a sink may replace itself. A replacement made inside a hook call
+// never waits for a thread that waits for it (HookSlot.h says what it then
+// promises).
 void UTIL_SetDebugTraceSink(UtilDebugSinkPtr sink, void *sinkData);
 
 #endif

@@ -3,6 +3,7 @@
 #include "link/SerBufIF.h"
 #include "operation/AppLogic.h"
 #include "operation/TextStrings.h"
+#include "support/WatchedThread.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -269,16 +270,15 @@ TEST_F(TxTracking, ACommandQueuedAsTheAwaitedOneIsDroppedStillGoesOut)
                 sendOpportunity(); // the resends
             }
             std::atomic<bool> trying{false};
-            std::thread next([&] {
+            support::WatchedThread next([&] {
                 uint8_t *frame = heapFrame(GET_PARAMS_FMD, 13);
                 trying = true;
-                while (CONNECTION_TXQueue_WriteMessage(frame, 13, 0) != 0) {
-                }
+                support::SpinOrFail([&] { return CONNECTION_TXQueue_WriteMessage(frame, 13, 0) == 0; },
+                                    std::string(c.name) + ": the next command's write as the slot freed");
             });
-            while (!trying) {
-            }
+            support::SpinOrFail([&] { return trying.load(); }, "the writing thread starting");
             receive(c.ends);
-            next.join();
+            next.finish("the writing thread");
             if (sendOpportunity() != GET_PARAMS_FMD)
                 lost++;
             ASSERT_EQ(sendOpportunity(), 0);

@@ -1,5 +1,6 @@
 #include "platform/excelreport/ExcelReport.h"
 
+#include "support/WatchedThread.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
@@ -166,6 +167,34 @@ TEST_F(ExcelReportLayer, SheetNamesTheSpreadsheetProgramWouldRefuseAreRefused)
     support::XlsxBook book = saveAndRead();
     ASSERT_TRUE(book.ok) << book.error;
     EXPECT_EQ(book.sheets[0].name, "Survey (2019)");
+}
+
+// The observer runs outside the layer's lock: one that asks the layer about
+// the cell's sheet (as a test's observer may) gets its answer.
+TEST_F(ExcelReportLayer, AnObserverThatCallsTheLayerGetsItsAnswer)
+{
+    ASSERT_EQ(EXCELRPT_SetWorksheetAttribute(mSheet, EXCELRPT_SHEET_ATTR_NAME, "Results"), EXCELRPT_OK);
+    struct Seen {
+        std::string sheet, cell, text;
+        static void observe(int worksheet, const char *cellRef, const char *text, void *data)
+        {
+            Seen *self = (Seen *)data;
+            char name[160] = "";
+            EXCELRPT_GetWorksheetName(worksheet, name, sizeof name);
+            self->sheet = name;
+            self->cell = cellRef;
+            self->text = text;
+        }
+    } seen;
+    EXCELRPT_SetCellObserver(&Seen::observe, &seen);
+    int status = -1;
+    support::WatchedThread writer([&] { status = EXCELRPT_SetCellValue(mSheet, "B3", "Dry"); });
+    writer.finish("a cell written with an observer that calls the layer");
+    EXCELRPT_SetCellObserver(nullptr, nullptr);
+    EXPECT_EQ(status, EXCELRPT_OK);
+    EXPECT_EQ(seen.sheet, "Results");
+    EXPECT_EQ(seen.cell, "B3");
+    EXPECT_EQ(seen.text, "Dry");
 }
 
 TEST(ExcelReportText, TextsBecomeUtf8AsTheLayerReadsThem)

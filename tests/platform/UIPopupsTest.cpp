@@ -2,6 +2,9 @@
 // the answer; without it the real dialogs show with the given title.
 #include "UITestPanels.h"
 
+#include "platform/threads/HookSlot.h"
+#include "support/WatchedThread.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +202,86 @@ TEST_F(UIPopupsTest, APopupFromAWorkerIsAnsweredOnTheMainThread)
     EXPECT_TRUE(script.seen[0].onMain);
     EXPECT_TRUE(script.seen[1].onMain);
     EXPECT_EQ("Generating report", script.seen[0].message);
+}
+
+// The responder answers on the main thread while a test on another thread
+// replaces it: the replacement waits until the popup is answered. That it
+// waits is seen from inside the responder: a set made there of a slot the
+// replacing thread is inside of could only wait forever, so it returns 1
+// without waiting (0 would say the replacement was not waiting for it).
+TEST(UIPopupsBarrier, AResponderReplacedWhileItAnswersKeepsTheReplacementWaiting)
+{
+    struct State {
+        HookSlot *probe = support::TestHookSlot();
+        int depth = 0;
+        std::atomic<bool> replacementAnswered{false};
+        int probed = -1;
+        std::unique_ptr<support::WatchedThread> replacer;
+
+        static int second(const UIPopupRequest *, char *, size_t, void *data)
+        {
+            ((State *)data)->replacementAnswered = true;
+            return 0;
+        }
+        static int first(const UIPopupRequest *, char *, size_t, void *data)
+        {
+            State *self = (State *)data;
+            if (self->depth > 0)
+                return 0; // a probe of the test's own, before the replacement
+            self->depth++;
+            self->replacer.reset(new support::WatchedThread([self] {
+                HookSlotCall inProbe(self->probe);
+                UI_SetPopupResponder(&State::second, self);
+            }));
+            support::WaitOrFail(
+                [self] {
+                    UI_MessagePopup("OrvFMD", "probe");
+                    return self->replacementAnswered.load();
+                },
+                "the replacement beginning");
+            self->probed = HOOKSLOT_Set(self->probe, nullptr, nullptr);
+            self->depth--;
+            return 0;
+        }
+    } state;
+    static void (*const probeHook)(void) = [] {};
+    HOOKSLOT_Set(state.probe, probeHook, nullptr);
+    UI_SetPopupResponder(&State::first, &state);
+    EXPECT_EQ(UI_MessagePopup("OrvFMD", "answered while replaced"), 0);
+    state.replacer->finish("the replacement once the popup was answered");
+    EXPECT_EQ(state.probed, 1) << "the replacement did not wait for the answering responder";
+    UI_SetPopupResponder(nullptr, nullptr);
+}
+
+// Once a popup has returned its responder's call is over: a replacement
+// from another thread returns at once, whichever thread asked. (A worker
+// that asked lives on meanwhile, so the replacing thread is never one that
+// takes over its identity.)
+TEST(UIPopupsBarrier, AReplacementFromAnotherThreadAfterAPopupReturnedDoesNotWait)
+{
+    for (bool fromWorker : {false, true}) {
+        SCOPED_TRACE(fromWorker ? "asked on a worker" : "asked on the main thread");
+        Script script;
+        UI_SetPopupResponder(recordingResponder, &script);
+        std::atomic<bool> returned{false}, end{false};
+        std::unique_ptr<support::WatchedThread> job;
+        if (fromWorker) {
+            job.reset(new support::WatchedThread([&] {
+                UI_MessagePopup("OrvFMD", "from a job");
+                returned = true;
+                support::WaitOrFail([&] { return end.load(); }, "the job's end", 2 * support::kHangLimitMs);
+            }));
+            support::WaitOrFail([&] { return returned.load(); }, "a popup from a worker");
+        } else {
+            UI_MessagePopup("OrvFMD", "from the main thread");
+        }
+        ASSERT_EQ(script.seen.size(), 1u);
+        support::WatchedThread replacer([] { UI_SetPopupResponder(nullptr, nullptr); });
+        replacer.finish("a replacement from another thread after the popup returned");
+        end = true;
+        if (job)
+            job->finish("the job");
+    }
 }
 
 // Without a responder the real dialog shows; a timer plays the operator.

@@ -1,5 +1,5 @@
 #include "platform/utility/Utility.h"
-#include "support/SimRoad.h"
+#include "support/WatchedThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,10 +8,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -302,35 +300,17 @@ namespace {
 // Holds the thread that traces "hold" inside the sink until released; any
 // other text passes.
 struct HeldSink {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool held = false;
-    bool released = false;
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
     static void sink(const char *text, void *data)
     {
         HeldSink *self = (HeldSink *)data;
         if (strcmp(text, "hold") != 0)
             return;
-        std::unique_lock<std::mutex> guard(self->lock);
         self->held = true;
-        self->changed.notify_all();
-        self->changed.wait(guard, [self] { return self->released; });
-    }
-    bool isHeld()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return held;
-    }
-    bool isReleased()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return released;
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        released = true;
-        changed.notify_all();
+        // Longer than the test's own waits, which say better what hung.
+        support::WaitOrFail([self] { return self->released.load(); }, "the held sink's release",
+                            2 * support::kHangLimitMs);
     }
 };
 
@@ -347,33 +327,32 @@ TEST(UtilityTest, ReplacingTheSinkWaitsForItsHeldCallWhileOtherThreadsTrace)
 {
     HeldSink first;
     UTIL_SetDebugTraceSink(HeldSink::sink, &first);
-    std::thread holder([] { UTIL_DebugPrintf("hold"); });
-    ASSERT_TRUE(support::WaitForMain([&] { return first.isHeld(); }, 20000));
+    support::WatchedThread holder([] { UTIL_DebugPrintf("hold"); });
+    support::WaitOrFail([&] { return first.held.load(); }, "the trace into the held sink");
 
     std::atomic<int> second{0};
     std::atomic<bool> replaced{false};
     std::atomic<bool> returnedWhileHeld{false};
-    std::thread replacer([&] {
+    support::WatchedThread replacer([&] {
         UTIL_SetDebugTraceSink(countCall, &second);
-        returnedWhileHeld = !first.isReleased();
+        returnedWhileHeld = !first.released.load();
         replaced = true;
     });
     // Another thread's traces go through while the first call is held, and
     // reach the new sink once it is set.
     std::atomic<bool> stop{false};
-    std::thread tracer([&] {
+    support::WatchedThread tracer([&] {
         while (!stop)
             UTIL_DebugPrintf("other");
     });
-    bool reached = support::WaitForMain([&] { return second.load() > 0; }, 20000);
-    EXPECT_TRUE(reached) << "a trace on another thread waited for the held call";
+    support::WaitOrFail([&] { return second.load() > 0; }, "a trace on another thread while the old sink's call was held");
     EXPECT_FALSE(replaced) << "the replacement returned while the old sink's call was held";
 
     stop = true;
-    first.release();
-    tracer.join();
-    replacer.join();
-    holder.join();
+    first.released = true;
+    tracer.finish("the other thread's traces");
+    replacer.finish("the replacement once the held call was released");
+    holder.finish("the held trace once released");
     EXPECT_FALSE(returnedWhileHeld);
     UTIL_SetDebugTraceSink(nullptr, nullptr);
 }
@@ -396,25 +375,28 @@ TEST(UtilityTest, NoTraceReachesASinkAfterItsReplacementReturned)
     std::unique_ptr<Sink[]> sinks(new Sink[kSinks]);
     std::atomic<bool> stop{false};
     std::atomic<int> tracing{0};
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<support::WatchedThread>> threads;
     UTIL_SetDebugTraceSink(Sink::call, &sinks[0]);
     for (int t = 0; t < kThreads; t++)
-        threads.emplace_back([&, t] {
+        threads.emplace_back(new support::WatchedThread([&, t] {
             tracing++;
             while (!stop)
                 UTIL_DebugPrintf("thread %d\n", t);
-        });
-    ASSERT_TRUE(
-        support::WaitForMain([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; }, 20000));
-    for (int i = 1; i < kSinks; i++) {
-        UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
-        sinks[i - 1].replaced = true;
-    }
-    UTIL_SetDebugTraceSink(nullptr, nullptr);
-    sinks[kSinks - 1].replaced = true;
+        }));
+    support::WaitOrFail([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; },
+                        "the first traces of every thread");
+    support::WatchedThread setter([&] {
+        for (int i = 1; i < kSinks; i++) {
+            UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
+            sinks[i - 1].replaced = true;
+        }
+        UTIL_SetDebugTraceSink(nullptr, nullptr);
+        sinks[kSinks - 1].replaced = true;
+    });
+    setter.finish("the replacements while four threads trace");
     stop = true;
-    for (std::thread &t : threads)
-        t.join();
+    for (auto &t : threads)
+        t->finish("a tracing thread");
     int late = 0, calls = 0;
     for (int i = 0; i < kSinks; i++) {
         late += sinks[i].late.load();
@@ -436,9 +418,52 @@ TEST(UtilityTest, ASinkCanReplaceItself)
     };
     int calls = 0;
     UTIL_SetDebugTraceSink(Once::call, &calls);
-    UTIL_DebugPrintf("first\n");
-    UTIL_DebugPrintf("second\n");
+    support::WatchedThread tracer([] {
+        UTIL_DebugPrintf("first\n");
+        UTIL_DebugPrintf("second\n");
+    });
+    tracer.finish("a sink taking itself out");
     EXPECT_EQ(1, calls);
+}
+
+// A one-shot sink on several threads: each thread that gets into it takes
+// it out, and two inside it at once each take it out while the other is
+// still in it. No trace and no replacement ever hangs.
+TEST(UtilityTest, AOneShotSinkOnSeveralThreadsNeverHangs)
+{
+    struct OneShot {
+        std::atomic<int> calls{0};
+        static void call(const char *, void *data)
+        {
+            ((OneShot *)data)->calls++;
+            UTIL_SetDebugTraceSink(nullptr, nullptr);
+        }
+    };
+    const int kSets = 2000, kThreads = 4;
+    std::unique_ptr<OneShot[]> sinks(new OneShot[kSets]);
+    std::atomic<bool> stop{false};
+    std::atomic<int> tracing{0};
+    std::vector<std::unique_ptr<support::WatchedThread>> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back(new support::WatchedThread([&] {
+            tracing++;
+            while (!stop)
+                UTIL_DebugPrintf("one shot\n");
+        }));
+    support::WaitOrFail([&] { return tracing.load() == kThreads; }, "the tracing threads starting");
+    support::WatchedThread setter([&] {
+        for (int i = 0; i < kSets; i++)
+            UTIL_SetDebugTraceSink(OneShot::call, &sinks[i]);
+        UTIL_SetDebugTraceSink(nullptr, nullptr);
+    });
+    setter.finish("setting a one-shot sink while four threads trace");
+    stop = true;
+    for (auto &t : threads)
+        t->finish("a thread tracing into a one-shot sink");
+    int calls = 0;
+    for (int i = 0; i < kSets; i++)
+        calls += sinks[i].calls.load();
+    EXPECT_GT(calls, 0);
 }
 
 TEST(UtilityTest, DelayWaitsAtLeastItsTimeOnAMonotonicTimer)

@@ -4,11 +4,15 @@
 #include "support/ReportSamples.h"
 
 #include "platform/docweave/DocWeave.h"
+#include "platform/threads/HookSlot.h"
 #include "reports/PDFDocWeave.h"
+#include "support/WatchedThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -232,4 +236,82 @@ TEST(PDFDocWeave, EachOfTheTenCertificateDetailsLandsInItsOwnRow)
         EXPECT_EQ(rows[i].first, labels[i]) << "row " << i + 1 << "\n" << text;
         EXPECT_EQ(rows[i].second, texts[i]) << labels[i] << "\n" << text;
     }
+}
+
+// A report job calls the stand-in on its own thread while the test, on
+// another, replaces it: the replacement waits until the job's call has
+// returned. That it waits is seen from inside the job's call: a set made
+// there of a slot the replacing thread is inside of could only wait
+// forever, so it returns 1 without waiting.
+TEST(PDFDocWeave, AStandInReplacedWhileItAnswersAJobKeepsTheReplacementWaiting)
+{
+    struct State {
+        HookSlot *probe = support::TestHookSlot();
+        std::thread::id job;
+        std::atomic<bool> inside{false};
+        std::atomic<bool> go{false};
+        std::atomic<bool> replacementAnswered{false};
+        int probed = -1;
+
+        static int first(const DocWeaveCall *, void *data)
+        {
+            State *self = (State *)data;
+            if (std::this_thread::get_id() != self->job)
+                return 0;
+            self->inside = true;
+            support::WaitOrFail([self] { return self->go.load(); }, "the job's call's release", 2 * support::kHangLimitMs);
+            self->probed = HOOKSLOT_Set(self->probe, nullptr, nullptr);
+            return 0;
+        }
+        static int second(const DocWeaveCall *, void *data)
+        {
+            ((State *)data)->replacementAnswered = true;
+            return 0;
+        }
+    } state;
+    static void (*const probeHook)(void) = [] {};
+    HOOKSLOT_Set(state.probe, probeHook, nullptr);
+    PDFDOCWEAVE_SetStandIn(&State::first, &state);
+    int status = -1;
+    support::WatchedThread job([&] {
+        state.job = std::this_thread::get_id();
+        status = Initialize_DocWeave();
+    });
+    support::WaitOrFail([&] { return state.inside.load(); }, "the job's call reaching the stand-in");
+    support::WatchedThread replacer([&] {
+        HookSlotCall inProbe(state.probe);
+        PDFDOCWEAVE_SetStandIn(&State::second, &state);
+    });
+    support::WaitOrFail(
+        [&] {
+            Initialize_DocWeave();
+            return state.replacementAnswered.load();
+        },
+        "the replacement beginning");
+    state.go = true;
+    job.finish("the job's call");
+    replacer.finish("the replacement once the job's call returned");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(state.probed, 1) << "the replacement did not wait for the job's call";
+    PDFDOCWEAVE_SetStandIn(nullptr, nullptr);
+}
+
+// Once the job's call has returned, a replacement made on another thread
+// does not wait for it. (The job's thread lives on meanwhile, so the
+// replacing thread is never one that takes over its identity.)
+TEST(PDFDocWeave, AReplacementAfterAJobsCallReturnedDoesNotWait)
+{
+    DocWeaveRecorder calls;
+    std::atomic<bool> returned{false}, end{false};
+    support::WatchedThread job([&] {
+        Initialize_DocWeave();
+        returned = true;
+        support::WaitOrFail([&] { return end.load(); }, "the job's end", 2 * support::kHangLimitMs);
+    });
+    support::WaitOrFail([&] { return returned.load(); }, "the job's call");
+    EXPECT_EQ(calls.methods(), (std::vector<std::string>{"Initialize"}));
+    support::WatchedThread replacer([] { PDFDOCWEAVE_SetStandIn(nullptr, nullptr); });
+    replacer.finish("a replacement after the job's call returned");
+    end = true;
+    job.finish("the job");
 }

@@ -293,8 +293,12 @@ bool WaitForReportJob(double seconds)
 {
     double end = UTIL_Timer() + seconds;
     while (UTIL_Timer() < end) {
-        if (ReportSlotFree())
+        if (ReportSlotFree()) {
+            // What the job queued for the main thread before it let the slot
+            // go (its progress pop-up's discard) is done in this pass.
+            UI_ProcessSystemEvents();
             return true;
+        }
         UI_ProcessSystemEvents();
         UTIL_Delay(0.005);
     }

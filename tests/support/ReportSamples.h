@@ -55,7 +55,8 @@ private:
 // True when no report job holds the slot (claimed and freed again at once).
 bool ReportSlotFree();
 // Waits, processing the main thread's events, until the report slot is free
-// again; false when seconds passed first.
+// again and the window work the job queued is done; false when seconds
+// passed first.
 bool WaitForReportJob(double seconds);
 
 // time_t of a local date and time.

@@ -142,7 +142,7 @@ TEST_F(SurveyStore, ARecordMadeFromAHeaderKeepsItsDetailsButNotItsList)
     EXPECT_GE(Views().info, 1) << "the info line is rewritten";
 }
 
-TEST_F(SurveyStore, AReplacedSurveyStaysReadable)
+TEST_F(SurveyStore, AReplacedSurveyIsFreedAndItsListGivenBack)
 {
     FillSurvey({MakeTest(DRY, "OLD")});
     SurveyRecord *old = SURVEY_Get();
@@ -151,8 +151,79 @@ TEST_F(SurveyStore, AReplacedSurveyStaysReadable)
     std::memset(&header, 0, sizeof header);
     ASSERT_EQ(SURVEYS_Create(&header), 0);
     EXPECT_NE(SURVEY_Get(), old);
-    EXPECT_STREQ(old->acTitle, "New Survey") << "a report job may still read it";
     EXPECT_EQ(LIST_NumItems(oldList), 0) << "its list was given back";
+    // The record itself is freed: the ASan run's leak check has the proof.
+}
+
+// A dialog that read the open survey processes events while it is up, and
+// the survey may be replaced meanwhile, even twice, by one whose rows read
+// the same (a new survey at the same address in memory). Each action leaves
+// the survey now open as it is, and reads and writes only the record it
+// read, which stays in memory until its dialog is done (the ASan run shows
+// it: the actions that write to their record after the dialog fail there
+// when it is freed).
+TEST_F(SurveyStore, ADialogOverASurveyReplacedMeanwhileLeavesTheNewOneAlone)
+{
+    enum Action { SETUP, RESULTS, CLEAR, REMOVE, INSERT, DETAILS, SAVE_AS };
+    const struct {
+        Action action;
+        const char *name;
+    } cases[] = {
+        {SETUP, "edit set-up"}, {RESULTS, "edit results"}, {CLEAR, "clear"},         {REMOVE, "delete"},
+        {INSERT, "insert"},     {DETAILS, "edit details"}, {SAVE_AS, "save as"},
+    };
+    const std::string path = std::string(std::getenv("HOME")) + "/replaced-meanwhile.osf";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SURVEYS_Init();
+        const std::vector<FMDTestRecord> rows = {MakeTest(DRY, "R1"), MakeTest(DRY, "R2")};
+        FillSurvey(rows);
+        auto replaceTwice = [&] {
+            for (int i = 0; i < 2; i++) {
+                SurveyRecord header;
+                std::memset(&header, 0, sizeof header);
+                std::snprintf(header.acTitle, sizeof header.acTitle, "Replacement");
+                ASSERT_EQ(SURVEYS_Create(&header), 0);
+                FillSurvey(rows);
+            }
+        };
+        support::PopupRecorder popups(c.action == SAVE_AS ? UI_POPUP_SELECTED : 1, path);
+        popups.onPopup([&](const support::RecordedPopup &p) {
+            if (p.kind == UI_POPUP_GENERIC || p.kind == UI_POPUP_FILE_SELECT)
+                replaceTwice();
+        });
+        Views().setupAnswer = Views().logAnswer = Views().detailsAnswer = 0;
+        Views().setupEdit = [&](FMDTestRecord *t) {
+            replaceTwice();
+            t->iMemberType = 4;
+            std::snprintf(t->acID, sizeof t->acID, "TYPED");
+        };
+        Views().logEdit = [&](FMDTestRecord *t) {
+            replaceTwice();
+            t->dWallThickness = 9.5;
+        };
+        Views().detailsEdit = [&](SurveyRecord *s) {
+            replaceTwice();
+            std::snprintf(s->acTitle, sizeof s->acTitle, "Typed");
+        };
+        switch (c.action) {
+        case SETUP: EXPECT_EQ(SURVEYS_EditTestSetup(1), FMD_ERR__CANCELLED); break;
+        case RESULTS: EXPECT_EQ(SURVEYS_EditTestResults(1), FMD_ERR__CANCELLED); break;
+        case CLEAR: EXPECT_EQ(SURVEYS_ClearTestResults(1), FMD_ERR__CANCELLED); break;
+        case REMOVE: EXPECT_EQ(SURVEYS_DeleteTestResults(1), FMD_ERR__CANCELLED); break;
+        case INSERT: EXPECT_NE(SURVEYS_InsertBlankTest(1), 0); break;
+        case DETAILS: EXPECT_EQ(SURVEYS_FromMenu_EditDetails(), 0); break;
+        case SAVE_AS: EXPECT_EQ(SURVEYS_FromMenu_SaveAs(), 0); break;
+        }
+        const SurveyRecord *now = SURVEY_Get();
+        ASSERT_NE(now, nullptr);
+        EXPECT_STREQ(now->acTitle, "Replacement");
+        EXPECT_STREQ(now->acFilename, "");
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"R1", "R2"}));
+        FMDTestRecord first = Row(1);
+        EXPECT_EQ(std::memcmp(&first, &rows[0], sizeof first), 0) << "the new survey's row 1 is as it was";
+        std::remove(path.c_str());
+    }
 }
 
 // ---- insert cursor ----
