@@ -18,11 +18,13 @@
 // set, directly or through other waiting setters, for a call running on the
 // setter's own thread. Two threads inside a one-shot hook that each take it
 // out, or a thread inside hook X that sets slot Y while a thread inside Y's
-// hook sets X. Such a set does not wait for the calls of that thread: they
-// may still be running when it returns, and they end once that thread's own
-// set has returned (which the setter's own call ending allows). Every other
-// older call elsewhere has ended, and no call of a replaced hook starts
-// afterwards, as for any set.
+// hook sets X. Such a set does not wait for the calls of that thread, and
+// says so (see HOOKSLOT_Set): they may still be running when it returns,
+// and they can end only after that thread's own set has returned, which
+// needs the setter's own call to end first. Every other older call on
+// another thread has ended, and no call of a replaced hook starts
+// afterwards, as for any set. The setter that arrived first keeps the
+// whole promise.
 #ifndef ORVFMD_HOOKSLOT_H
 #define ORVFMD_HOOKSLOT_H
 

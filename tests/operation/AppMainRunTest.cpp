@@ -11,6 +11,7 @@
 #include "platform/ui/UISimulate.h"
 #include "support/UserFolderSandbox.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <string.h>
@@ -52,8 +53,10 @@ TEST(AppMainRun, StartsShowsItsWindowAndExitsFromTheFileMenu)
     MAIN_ParseCommandLine(2, argv);
 
     std::string title;
-    int visible = 0;
+    int visible = 0, statusPanel = 0;
+    const int windowsBefore = (int)QApplication::topLevelWidgets().size();
     QTimer::singleShot(300, [&] {
+        statusPanel = ghStatusPanel;
         char buffer[256] = "";
         UI_GetPanelAttributeString(ghMainPanel, UI_ATTR_TITLE, buffer, sizeof(buffer));
         title = buffer;
@@ -76,7 +79,12 @@ TEST(AppMainRun, StartsShowsItsWindowAndExitsFromTheFileMenu)
     ASSERT_EQ(saved.size(), 2279u);
     EXPECT_EQ(saved[0] | saved[1] << 8, 2279);
     EXPECT_EQ(saved[4], 4);
+    // The windows it loaded went with it, and are deleted, not only hidden.
     EXPECT_EQ(ghMainPanel, 0);
+    EXPECT_EQ(ghStatusPanel, 0);
+    ASSERT_GT(statusPanel, 0);
+    EXPECT_EQ(UI_GetPanelAttributeInt(statusPanel, UI_ATTR_VISIBLE, &visible), UI_ERR_INVALID_PANEL);
+    EXPECT_EQ((int)QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 // The unit's FMD parameters reach the parameters dialog for the whole run:
