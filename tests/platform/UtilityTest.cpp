@@ -431,16 +431,22 @@ TEST(UtilityTest, ASinkCanReplaceItself)
 // still in it. No trace and no replacement ever hangs.
 TEST(UtilityTest, AOneShotSinkOnSeveralThreadsNeverHangs)
 {
+    std::atomic<int> takenOut{0};
     struct OneShot {
         std::atomic<int> calls{0};
+        std::atomic<int> *takenOut = nullptr;
         static void call(const char *, void *data)
         {
-            ((OneShot *)data)->calls++;
+            OneShot *self = (OneShot *)data;
+            self->calls++;
             UTIL_SetDebugTraceSink(nullptr, nullptr);
+            (*self->takenOut)++;
         }
     };
     const int kSets = 2000, kThreads = 4;
     std::unique_ptr<OneShot[]> sinks(new OneShot[kSets]);
+    for (int i = 0; i < kSets; i++)
+        sinks[i].takenOut = &takenOut;
     std::atomic<bool> stop{false};
     std::atomic<int> tracing{0};
     std::vector<std::unique_ptr<support::WatchedThread>> threads;
@@ -451,19 +457,26 @@ TEST(UtilityTest, AOneShotSinkOnSeveralThreadsNeverHangs)
                 UTIL_DebugPrintf("one shot\n");
         }));
     support::WaitOrFail([&] { return tracing.load() == kThreads; }, "the tracing threads starting");
+    // After each set a sink is taken out (this one, or a late one taking out
+    // an earlier sink's successor) before the next set.
     support::WatchedThread setter([&] {
-        for (int i = 0; i < kSets; i++)
+        for (int i = 0; i < kSets; i++) {
+            int before = takenOut.load();
             UTIL_SetDebugTraceSink(OneShot::call, &sinks[i]);
-        UTIL_SetDebugTraceSink(nullptr, nullptr);
+            support::WaitOrFail([&] { return takenOut.load() > before; }, "a one-shot sink taken out");
+        }
     });
     setter.finish("setting a one-shot sink while four threads trace");
     stop = true;
     for (auto &t : threads)
         t->finish("a thread tracing into a one-shot sink");
-    int calls = 0;
-    for (int i = 0; i < kSets; i++)
+    int calls = 0, twice = 0;
+    for (int i = 0; i < kSets; i++) {
         calls += sinks[i].calls.load();
-    EXPECT_GT(calls, 0);
+        twice += sinks[i].calls.load() > 1;
+    }
+    EXPECT_GE(takenOut.load(), kSets);
+    printf("one-shot sinks: %d calls, %d sinks entered by two threads at once, of %d\n", calls, twice, kSets);
 }
 
 TEST(UtilityTest, DelayWaitsAtLeastItsTimeOnAMonotonicTimer)
