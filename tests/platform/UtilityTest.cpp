@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -318,6 +319,29 @@ void countCall(const char *, void *data)
 {
     ++*(std::atomic<int> *)data;
 }
+
+// Runs setter on a thread of its own while four threads trace without a
+// pause (once ready holds), then stops them.
+void setWhileFourThreadsTrace(const std::function<bool()> &ready, const std::function<void()> &setter,
+                              const std::string &what)
+{
+    const int kThreads = 4;
+    std::atomic<bool> stop{false};
+    std::atomic<int> tracing{0};
+    std::vector<std::unique_ptr<support::WatchedThread>> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back(new support::WatchedThread([&, t] {
+            tracing++;
+            while (!stop)
+                UTIL_DebugPrintf("thread %d\n", t);
+        }));
+    support::WaitOrFail([&] { return tracing.load() == kThreads && ready(); }, "the first traces of every thread");
+    support::WatchedThread set(setter);
+    set.finish(what);
+    stop = true;
+    for (auto &t : threads)
+        t->finish("a tracing thread");
+}
 } // namespace
 
 // The helpers that hold a thread inside a sink live on a test's stack: a
@@ -371,32 +395,20 @@ TEST(UtilityTest, NoTraceReachesASinkAfterItsReplacementReturned)
                 self->late++;
         }
     };
-    const int kSinks = 3000, kThreads = 4;
+    const int kSinks = 3000;
     std::unique_ptr<Sink[]> sinks(new Sink[kSinks]);
-    std::atomic<bool> stop{false};
-    std::atomic<int> tracing{0};
-    std::vector<std::unique_ptr<support::WatchedThread>> threads;
     UTIL_SetDebugTraceSink(Sink::call, &sinks[0]);
-    for (int t = 0; t < kThreads; t++)
-        threads.emplace_back(new support::WatchedThread([&, t] {
-            tracing++;
-            while (!stop)
-                UTIL_DebugPrintf("thread %d\n", t);
-        }));
-    support::WaitOrFail([&] { return tracing.load() == kThreads && sinks[0].calls.load() > 0; },
-                        "the first traces of every thread");
-    support::WatchedThread setter([&] {
-        for (int i = 1; i < kSinks; i++) {
-            UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
-            sinks[i - 1].replaced = true;
-        }
-        UTIL_SetDebugTraceSink(nullptr, nullptr);
-        sinks[kSinks - 1].replaced = true;
-    });
-    setter.finish("the replacements while four threads trace");
-    stop = true;
-    for (auto &t : threads)
-        t->finish("a tracing thread");
+    setWhileFourThreadsTrace(
+        [&] { return sinks[0].calls.load() > 0; },
+        [&] {
+            for (int i = 1; i < kSinks; i++) {
+                UTIL_SetDebugTraceSink(Sink::call, &sinks[i]);
+                sinks[i - 1].replaced = true;
+            }
+            UTIL_SetDebugTraceSink(nullptr, nullptr);
+            sinks[kSinks - 1].replaced = true;
+        },
+        "the replacements while four threads trace");
     int late = 0, calls = 0;
     for (int i = 0; i < kSinks; i++) {
         late += sinks[i].late.load();
@@ -443,33 +455,22 @@ TEST(UtilityTest, AOneShotSinkOnSeveralThreadsNeverHangs)
             (*self->takenOut)++;
         }
     };
-    const int kSets = 2000, kThreads = 4;
+    const int kSets = 2000;
     std::unique_ptr<OneShot[]> sinks(new OneShot[kSets]);
     for (int i = 0; i < kSets; i++)
         sinks[i].takenOut = &takenOut;
-    std::atomic<bool> stop{false};
-    std::atomic<int> tracing{0};
-    std::vector<std::unique_ptr<support::WatchedThread>> threads;
-    for (int t = 0; t < kThreads; t++)
-        threads.emplace_back(new support::WatchedThread([&] {
-            tracing++;
-            while (!stop)
-                UTIL_DebugPrintf("one shot\n");
-        }));
-    support::WaitOrFail([&] { return tracing.load() == kThreads; }, "the tracing threads starting");
     // After each set a sink is taken out (this one, or a late one taking out
     // an earlier sink's successor) before the next set.
-    support::WatchedThread setter([&] {
-        for (int i = 0; i < kSets; i++) {
-            int before = takenOut.load();
-            UTIL_SetDebugTraceSink(OneShot::call, &sinks[i]);
-            support::WaitOrFail([&] { return takenOut.load() > before; }, "a one-shot sink taken out");
-        }
-    });
-    setter.finish("setting a one-shot sink while four threads trace");
-    stop = true;
-    for (auto &t : threads)
-        t->finish("a thread tracing into a one-shot sink");
+    setWhileFourThreadsTrace(
+        [] { return true; },
+        [&] {
+            for (int i = 0; i < kSets; i++) {
+                int before = takenOut.load();
+                UTIL_SetDebugTraceSink(OneShot::call, &sinks[i]);
+                support::WaitOrFail([&] { return takenOut.load() > before; }, "a one-shot sink taken out");
+            }
+        },
+        "setting a one-shot sink while four threads trace");
     int calls = 0, twice = 0;
     for (int i = 0; i < kSets; i++) {
         calls += sinks[i].calls.load();
