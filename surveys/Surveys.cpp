@@ -280,10 +280,8 @@ static void RetireOpenSurvey(void)
     if (!old)
         return;
     LIST_Dispose(old->hTestList);
-    if (giSurveyHolds > 0)
-        gRetiredSurveys.push_back(old);
-    else
-        delete old;
+    gRetiredSurveys.push_back(old);
+    FreeRetiredSurveys();
 }
 
 // s becomes the open survey: cursor 0, info line rewritten.

@@ -173,7 +173,6 @@ TEST(HookSlot, ANestedCallOfTheSameSlotLeavesTheOuterOneCounted)
     HookSlot *sink = support::TestHookSlot();
     HookSlot *probe = support::TestHookSlot();
     HOOKSLOT_Set(sink, kHookA, nullptr);
-    HOOKSLOT_Set(probe, kHookA, nullptr);
     std::atomic<int> step{0};
     int probed = -1;
     support::WatchedThread hook([&] {

@@ -244,8 +244,6 @@ TEST(UIPopupsBarrier, AResponderReplacedWhileItAnswersKeepsTheReplacementWaiting
             return 0;
         }
     } state;
-    static void (*const probeHook)(void) = [] {};
-    HOOKSLOT_Set(state.probe, probeHook, nullptr);
     UI_SetPopupResponder(&State::first, &state);
     EXPECT_EQ(UI_MessagePopup("OrvFMD", "answered while replaced"), 0);
     state.replacer->finish("the replacement once the popup was answered");

@@ -269,8 +269,6 @@ TEST(PDFDocWeave, AStandInReplacedWhileItAnswersAJobKeepsTheReplacementWaiting)
             return 0;
         }
     } state;
-    static void (*const probeHook)(void) = [] {};
-    HOOKSLOT_Set(state.probe, probeHook, nullptr);
     PDFDOCWEAVE_SetStandIn(&State::first, &state);
     int status = -1;
     support::WatchedThread job([&] {

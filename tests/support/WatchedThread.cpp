@@ -12,11 +12,14 @@
 
 namespace support {
 
+static void doNothing(void) {}
+
 HookSlot *TestHookSlot()
 {
     static HookSlot *kept[64];
     static int count = 0;
     HookSlot *slot = HOOKSLOT_New();
+    HOOKSLOT_Set(slot, doNothing, nullptr);
     if (count < 64)
         kept[count++] = slot;
     else

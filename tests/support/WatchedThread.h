@@ -18,8 +18,9 @@ struct HookSlot;
 
 namespace support {
 
-// A new hook slot for a test's own use. Slots live as long as the program:
-// this one is kept until the test process ends.
+// A new hook slot for a test's own use, with a hook set (one that does
+// nothing) so a call can enter it. Slots live as long as the program: this
+// one is kept until the test process ends.
 HookSlot *TestHookSlot();
 
 // The limit of every wait here: seconds, where the ctest time-out is minutes.
